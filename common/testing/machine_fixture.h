@@ -1,0 +1,61 @@
+// Test support: a fresh emulated machine for each test, and running the real
+// programs as processes for end-to-end tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/platform/host.h"
+#include "common/platform/machine.h"
+#include "common/platform/platform.h"
+#include "common/platform/program.h"
+
+// Boots a headless machine (mode 03h, DOS palette, empty keyboard) before each
+// test and shuts it after. Override options() to change the host options.
+class MachineTest : public ::testing::Test {
+protected:
+    virtual HostOptions options() const { return {}; }
+    virtual std::vector<std::string> dos_args() const { return {}; }
+    void SetUp() override { boot_machine_for_test(options(), dos_args()); }
+    void TearDown() override { shut_machine_for_test(); }
+};
+
+// Runs `call` and returns the exit code of the ProgramEnd it throws, or -1
+// when it returns normally.
+template <typename F>
+int exit_code_of(F&& call) {
+    try {
+        call();
+    } catch (const ProgramEnd& end) {
+        return end.exit_code;
+    }
+    return -1;
+}
+
+// The 80x25 text screen as 25 strings of 80 code page 437 bytes.
+std::vector<std::string> text_screen_rows();
+// One text row (1..25), trailing blanks kept.
+std::string text_row(int row);
+// Attribute of text cell (column, row), counted from 1.
+uint8_t text_attribute(int column, int row);
+
+struct ProcessResult {
+    int exit_code = -1;  // 128 + signal when killed
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with arguments in `directory` and waits for it; standard
+// input is empty. Gives up (and kills it) after `timeout_s`.
+ProcessResult run_process(const std::vector<std::string>& argv, const std::string& directory,
+                          int timeout_s = 60);
+
+// build/bin, where the programs are; from the VOREL_BIN environment variable
+// or next to the test executable.
+std::string bin_dir();
+// A fresh empty directory under the test temp dir.
+std::string make_temp_dir(const std::string& tag);
+std::string read_file(const std::string& path);
+void write_file(const std::string& path, const std::string& bytes);

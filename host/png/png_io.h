@@ -1,0 +1,33 @@
+// PNG files through libpng: indexed pictures (the editable sources of the
+// built-in art, title pictures) and RGB images (screen dumps, screenshots).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct IndexedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;                    // width * height indices
+    std::vector<std::array<uint8_t, 3>> palette;   // 8-bit RGB, up to 256
+};
+
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb;  // width * height * 3
+};
+
+// Reads a PNG of colour type "palette" (bit depth 1..8), keeping the indices.
+// Any other PNG is refused with an error that says so.
+bool read_png_indexed(const std::string& path, IndexedImage& image, std::string& error);
+bool write_png_indexed(const std::string& path, const IndexedImage& image, std::string& error);
+bool write_png_rgb(const std::string& path, const RgbImage& image, std::string& error);
+bool read_png_rgb(const std::string& path, RgbImage& image, std::string& error);
+
+// 6-bit DAC value to 8 bits as a monitor shows it: 63 -> 255.
+constexpr uint8_t dac_to_8bit(uint8_t v) {
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}

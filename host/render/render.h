@@ -1,0 +1,21 @@
+// What a monitor shows of the emulated VGA: mode 13h as 320x200 and text mode
+// as 720x400 (9x16 cells), every colour through the DAC.
+#pragma once
+
+#include <cstdint>
+
+#include "common/platform/machine.h"
+#include "host/png/png_io.h"
+
+// Renders the current display into `image` (resized as needed). `now_ns`
+// decides the cursor and blink phases.
+void render_display(const Machine& machine, uint64_t now_ns, RgbImage& image);
+
+// Writes the text screen as 25 lines of 80 characters in UTF-8 (a 0 byte as a
+// space), each line ended by '\n'.
+std::string text_screen_utf8(const Machine& machine);
+
+// The text screen as a DOS prompt would show it after the program: rows up to
+// the last non-blank one or the cursor row, trailing blanks cut; with ANSI
+// colours when `colour` is set.
+std::string text_screen_for_terminal(const Machine& machine, bool colour);
