@@ -1,0 +1,214 @@
+#include "tools/vorel-issue/issue_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "tools/vorel-issue/issue_text.h"
+
+namespace {
+
+void put_u16(std::string& out, uint16_t v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>(v >> 8);
+}
+
+void put_i32(std::string& out, int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((u >> shift) & 0xFF);
+}
+
+uint16_t get_u16(std::string_view bytes, size_t at) {
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
+                                 static_cast<uint8_t>(bytes[at + 1]) << 8);
+}
+
+int32_t get_i32(std::string_view bytes, size_t at) {
+    uint32_t u = 0;
+    for (int i = 3; i >= 0; --i) u = (u << 8) | static_cast<uint8_t>(bytes[at + i]);
+    return static_cast<int32_t>(u);
+}
+
+std::string section_name(int index) {
+    return "section " + std::to_string(index + 1) + " (" + std::string(kSectionTitles[index]) +
+           ")";
+}
+
+std::string system_error(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+std::string directory_of(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+}
+
+}  // namespace
+
+std::string encode_directory(const IssueDirectory& directory) {
+    std::string out;
+    put_u16(out, directory.unused);
+    put_u16(out, directory.issue_number);
+    for (int32_t length : directory.section_length) put_i32(out, length);
+    for (int32_t start : directory.section_start) put_i32(out, start);
+    return out;
+}
+
+IssueDirectory decode_directory(std::string_view bytes) {
+    IssueDirectory directory;
+    directory.unused = get_u16(bytes, 0);
+    directory.issue_number = get_u16(bytes, 2);
+    for (int s = 0; s < kSectionCount; ++s) {
+        directory.section_length[s] = get_i32(bytes, 4 + 4 * s);
+        directory.section_start[s] = get_i32(bytes, 16 + 4 * s);
+    }
+    return directory;
+}
+
+std::string encode_issue(const IssueContent& content) {
+    IssueDirectory directory;
+    directory.issue_number = content.issue_number;
+    int64_t next = kIssueHeadSize;
+    for (int s = 0; s < kSectionCount; ++s) {
+        directory.section_start[s] = static_cast<int32_t>(next);
+        directory.section_length[s] = static_cast<int32_t>(content.sections[s].size());
+        next += static_cast<int64_t>(content.sections[s].size());
+    }
+    std::string out(kIssueSignature);
+    out += encode_directory(directory);
+    out.append(reinterpret_cast<const char*>(content.title_picture.data()),
+               content.title_picture.size());
+    out.resize(kIssueHeadSize, '\0');
+    for (const std::string& text : content.sections) out += text;
+    return out;
+}
+
+IssueReport examine_issue(std::string_view file) {
+    IssueReport report;
+    report.file_size = file.size();
+    if (file.size() < static_cast<size_t>(kSignatureSize)) {
+        report.problems.push_back("the file is " + std::to_string(file.size()) +
+                                  " bytes, shorter than the 22-byte signature "
+                                  "(the reader stops with run-time error 100)");
+        return report;
+    }
+    report.signature_ok = file.substr(0, kSignatureSize) == kIssueSignature;
+    if (!report.signature_ok) {
+        report.problems.push_back(
+            "the signature is not \"Vorel Digest Dat File\" and byte 1Ah "
+            "(the reader says \"Error Loading Vorel.Dat\")");
+        return report;
+    }
+    if (file.size() < static_cast<size_t>(kTitlePictureOffset)) {
+        report.problems.push_back("the file ends inside the 28-byte directory "
+                                  "(the reader stops with run-time error 100)");
+        return report;
+    }
+    report.has_directory = true;
+    report.directory = decode_directory(file.substr(kDirectoryOffset, kDirectorySize));
+    report.has_picture = file.size() >= static_cast<size_t>(kIssueHeadSize);
+    if (report.has_picture)
+        report.title_picture = file.substr(kTitlePictureOffset, kTitlePictureSize);
+    else
+        report.problems.push_back("the file ends inside the 64000-byte title picture "
+                                  "(the reader stops with run-time error 100)");
+
+    for (int s = 0; s < kSectionCount; ++s) {
+        SectionReport& section = report.sections[s];
+        section.start = report.directory.section_start[s];
+        section.length = report.directory.section_length[s];
+        const std::string name = section_name(s);
+        if (section.length < 1)
+            report.problems.push_back(name + " has length " + std::to_string(section.length) +
+                                      "; the reader needs at least 1 byte");
+        const int64_t start = section.start;
+        const int64_t end = start + std::max<int64_t>(section.length, 0);
+        if (start < 0 || end > static_cast<int64_t>(file.size())) {
+            report.problems.push_back(name + " lies outside the file (bytes " +
+                                      std::to_string(start) + " to " + std::to_string(end) +
+                                      " of a " + std::to_string(file.size()) + "-byte file)");
+        } else if (start < kIssueHeadSize && section.length > 0) {
+            report.notes.push_back(name + " starts inside the signature, directory or picture");
+        }
+        const int64_t from = std::clamp<int64_t>(start, 0, static_cast<int64_t>(file.size()));
+        const int64_t to = std::clamp<int64_t>(end, from, static_cast<int64_t>(file.size()));
+        section.bytes = file.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+        section.lines = count_reader_lines(section.bytes);
+        if (section.lines > kMaxReaderLines)
+            report.notes.push_back(name + " has " + std::to_string(section.lines) +
+                                   " lines; the reader shows at most the first " +
+                                   std::to_string(kMaxReaderLines));
+    }
+    return report;
+}
+
+bool read_whole_file(const std::string& path, std::string& bytes, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = system_error("cannot open", path);
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad()) {
+        error = system_error("cannot read", path);
+        return false;
+    }
+    bytes = std::move(buffer).str();
+    return true;
+}
+
+bool write_atomically_with(const std::string& path, const FileWriter& writer, std::string& error) {
+    std::string temp = directory_of(path) + "/.vorel-issue-XXXXXX";
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        error = system_error("cannot create a temporary file beside", path);
+        return false;
+    }
+    // mkstemp makes the file private; give it the mode a new file would get.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    close(fd);
+
+    if (!writer(temp, error)) {
+        unlink(temp.c_str());
+        return false;
+    }
+    const int sync_fd = open(temp.c_str(), O_RDONLY);
+    if (sync_fd >= 0) {
+        fsync(sync_fd);
+        close(sync_fd);
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        error = system_error("cannot rename the temporary file to", path);
+        unlink(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool write_file_atomically(const std::string& path, std::string_view bytes, std::string& error) {
+    return write_atomically_with(
+        path,
+        [&](const std::string& temp, std::string& write_error) {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            out.close();
+            if (!out) {
+                write_error = system_error("cannot write", path);
+                return false;
+            }
+            return true;
+        },
+        error);
+}

@@ -1,0 +1,81 @@
+// The issue file Vorel.dat: signature, directory, title picture, then the
+// texts of the three sections. Little-endian throughout.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::string_view kIssueSignature{"Vorel Digest Dat File\x1A", 22};
+inline constexpr int kSignatureSize = 22;
+inline constexpr int kDirectorySize = 28;
+inline constexpr int kDirectoryOffset = kSignatureSize;
+inline constexpr int kTitlePictureOffset = kSignatureSize + kDirectorySize;  // 50
+inline constexpr int kTitlePictureSize = 320 * 200;
+inline constexpr int kIssueHeadSize = kTitlePictureOffset + kTitlePictureSize;  // 64050
+inline constexpr int kSectionCount = 3;
+
+// Section 1..3 is found at index 0..2 of these tables.
+inline constexpr std::array<std::string_view, kSectionCount> kSectionTitles{
+    "Article", "Newsletter", "Memberlist"};
+
+struct IssueDirectory {
+    uint16_t unused = 0;  // the reader never reads it
+    uint16_t issue_number = 0;
+    std::array<int32_t, kSectionCount> section_length{};
+    std::array<int32_t, kSectionCount> section_start{};
+};
+
+struct IssueContent {
+    uint16_t issue_number = 0;
+    std::vector<uint8_t> title_picture;               // 64000 colour indices
+    std::array<std::string, kSectionCount> sections;  // bytes as the reader takes them
+};
+
+// The whole file: head, then the sections in order right behind the picture.
+std::string encode_issue(const IssueContent& content);
+
+std::string encode_directory(const IssueDirectory& directory);
+// `bytes` holds at least the 28 directory bytes.
+IssueDirectory decode_directory(std::string_view bytes);
+
+// What `vorel-issue info` reports about a file.
+struct SectionReport {
+    int32_t start = 0;
+    int32_t length = 0;
+    std::string_view bytes;  // the part of the section that lies in the file
+    long lines = 0;          // as the reader counts them, over `bytes`
+};
+
+struct IssueReport {
+    size_t file_size = 0;
+    bool signature_ok = false;
+    bool has_directory = false;
+    bool has_picture = false;
+    IssueDirectory directory;
+    std::string_view title_picture;  // empty unless has_picture
+    std::array<SectionReport, kSectionCount> sections{};
+    std::vector<std::string> problems;  // what the reader would meet
+    std::vector<std::string> notes;     // loads, but worth knowing
+};
+
+// The reader's line pool holds at most this many lines.
+inline constexpr long kMaxReaderLines = 2048;
+
+// Examines a file's bytes as the reader would load them. Views point into
+// `file`, which must outlive the report.
+IssueReport examine_issue(std::string_view file);
+
+// Writes `bytes` to `path` through a temporary file in the same directory that
+// is renamed into place, so `path` is either untouched or complete.
+bool write_file_atomically(const std::string& path, std::string_view bytes, std::string& error);
+
+// The same for a writer that produces the file at the path it is given.
+using FileWriter = std::function<bool(const std::string& path, std::string& error)>;
+bool write_atomically_with(const std::string& path, const FileWriter& writer, std::string& error);
+
+// Reads a whole file.
+bool read_whole_file(const std::string& path, std::string& bytes, std::string& error);

@@ -1,0 +1,161 @@
+#include "tools/vorel-issue/issue_file.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+IssueContent sample_content() {
+    IssueContent content;
+    content.issue_number = 0xBEEF;
+    content.title_picture.resize(kTitlePictureSize);
+    for (int i = 0; i < kTitlePictureSize; ++i) content.title_picture[i] = (i * 7) % 224;
+    content.sections = {"first\r\nsection", "news\r\n", "x"};
+    return content;
+}
+
+void put_i32(std::string& file, size_t at, int32_t value) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+TEST(IssueFile, LaysOutHeadPictureAndSections) {
+    const IssueContent content = sample_content();
+    const std::string file = encode_issue(content);
+    ASSERT_EQ(file.size(), 64050u + 14 + 6 + 1);
+    EXPECT_EQ(file.substr(0, 22), std::string("Vorel Digest Dat File\x1A"));
+    const std::string expected_directory(
+        "\x00\x00"                            // unused
+        "\xEF\xBE"                            // issue number
+        "\x0E\x00\x00\x00\x06\x00\x00\x00\x01\x00\x00\x00"   // lengths
+        "\x32\xFA\x00\x00\x40\xFA\x00\x00\x46\xFA\x00\x00",  // starts 64050, 64064, 64070
+        28);
+    EXPECT_EQ(file.substr(22, 28), expected_directory);
+    EXPECT_EQ(static_cast<uint8_t>(file[50 + 1]), 7);
+    EXPECT_EQ(file.substr(64050), "first\r\nsectionnews\r\nx");
+}
+
+TEST(IssueFile, DirectoryRoundTrips) {
+    IssueDirectory directory;
+    directory.unused = 0x1234;
+    directory.issue_number = 65535;
+    directory.section_length = {1, -5, 0x7FFFFFFF};
+    directory.section_start = {-1, 64050, 123456789};
+    const std::string bytes = encode_directory(directory);
+    ASSERT_EQ(bytes.size(), 28u);
+    const IssueDirectory back = decode_directory(bytes);
+    EXPECT_EQ(back.unused, directory.unused);
+    EXPECT_EQ(back.issue_number, directory.issue_number);
+    EXPECT_EQ(back.section_length, directory.section_length);
+    EXPECT_EQ(back.section_start, directory.section_start);
+}
+
+TEST(IssueFile, ASoundFileHasNoProblems) {
+    const std::string file = encode_issue(sample_content());
+    const IssueReport report = examine_issue(file);
+    EXPECT_TRUE(report.signature_ok);
+    EXPECT_TRUE(report.has_picture);
+    EXPECT_EQ(report.directory.issue_number, 0xBEEF);
+    EXPECT_TRUE(report.problems.empty());
+    EXPECT_EQ(report.sections[0].lines, 2);
+    EXPECT_EQ(report.sections[1].lines, 2);
+    EXPECT_EQ(report.sections[2].lines, 1);
+    EXPECT_EQ(report.sections[2].bytes, "x");
+}
+
+TEST(IssueFile, FindsWhatTheReaderWouldMeet) {
+    const std::string good = encode_issue(sample_content());
+    const struct {
+        const char* name;
+        std::string file;
+        const char* mentions;
+    } cases[] = {
+        {"shorter than the signature", good.substr(0, 21), "signature"},
+        {"wrong end of signature", [&] { std::string f = good; f[21] = 0; return f; }(),
+         "signature"},
+        {"other letter case", [&] { std::string f = good; f[0] = 'v'; return f; }(), "signature"},
+        {"ends in the directory", good.substr(0, 49), "directory"},
+        {"ends in the picture", good.substr(0, 64049), "picture"},
+        {"section past the end", good.substr(0, good.size() - 1), "section 3"},
+        {"length 0", [&] { std::string f = good; put_i32(f, 30, 0); return f; }(),
+         "section 2 (Newsletter) has length 0"},
+        {"negative length", [&] { std::string f = good; put_i32(f, 26, -3); return f; }(),
+         "section 1 (Article) has length -3"},
+        {"negative start", [&] { std::string f = good; put_i32(f, 46, -1); return f; }(),
+         "section 3"},
+        {"start far out", [&] { std::string f = good; put_i32(f, 38, 0x7FFFFFFF); return f; }(),
+         "outside the file"},
+    };
+    for (const auto& c : cases) {
+        const IssueReport report = examine_issue(c.file);
+        ASSERT_FALSE(report.problems.empty()) << c.name;
+        EXPECT_NE(report.problems[0].find(c.mentions), std::string::npos)
+            << c.name << ": " << report.problems[0];
+    }
+}
+
+TEST(IssueFile, SectionsInsideTheHeadLoadWithANote) {
+    std::string file = encode_issue(sample_content()).substr(0, kIssueHeadSize);
+    for (int s = 0; s < 3; ++s) {
+        put_i32(file, 26 + 4 * s, 10);
+        put_i32(file, 38 + 4 * s, 100 * s);
+    }
+    const IssueReport report = examine_issue(file);
+    EXPECT_TRUE(report.problems.empty());
+    EXPECT_EQ(report.notes.size(), 3u);
+}
+
+class AtomicWrite : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vorel_issue_file_test_" + std::to_string(getpid()));
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    size_t entries() const {
+        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_),
+                                                 std::filesystem::directory_iterator()));
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(AtomicWrite, ReplacesTheFileWhole) {
+    const std::string path = (dir_ / "Vorel.dat").string();
+    std::string error, back;
+    ASSERT_TRUE(write_file_atomically(path, "old", error)) << error;
+    ASSERT_TRUE(write_file_atomically(path, "new contents", error)) << error;
+    ASSERT_TRUE(read_whole_file(path, back, error));
+    EXPECT_EQ(back, "new contents");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(AtomicWrite, AFailedWriterLeavesTheOldFileAndNoTemporary) {
+    const std::string path = (dir_ / "Vorel.dat").string();
+    std::string error, back;
+    ASSERT_TRUE(write_file_atomically(path, "old", error));
+    const bool written = write_atomically_with(
+        path,
+        [](const std::string& temp, std::string& write_error) {
+            std::ofstream(temp, std::ios::binary) << "half";
+            write_error = "disk full";
+            return false;
+        },
+        error);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "disk full");
+    ASSERT_TRUE(read_whole_file(path, back, error));
+    EXPECT_EQ(back, "old");
+    EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(AtomicWrite, AMissingDirectoryIsAnError) {
+    std::string error;
+    EXPECT_FALSE(write_file_atomically((dir_ / "no" / "Vorel.dat").string(), "x", error));
+    EXPECT_NE(error.find("no/Vorel.dat"), std::string::npos) << error;
+}
+
+}  // namespace
