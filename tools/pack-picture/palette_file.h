@@ -1,0 +1,16 @@
+// Palette sources: a text file of 256 lines "index red green blue", each
+// value a 6-bit DAC value 0..63. Blank lines and lines starting with '#'
+// are comments. Every index appears exactly once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+using PaletteBytes = std::array<uint8_t, 768>;
+
+bool read_palette_file(const std::string& path, PaletteBytes& palette, std::string& error);
+bool parse_palette_text(const std::string& text, PaletteBytes& palette, std::string& error);
+// `header` lines are written as comments first.
+bool write_palette_file(const std::string& path, const PaletteBytes& palette,
+                        const std::string& header, std::string& error);
