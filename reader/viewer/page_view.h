@@ -7,3 +7,7 @@ void view_section(uint8_t s);
 void draw_page();
 void scroll_back(uint8_t n);
 void scroll_forward(uint8_t n);
+
+// Counts every draw_page since the program started. Nothing in the viewer
+// reads it; tests and benchmarks use it to count redraws.
+extern uint32_t page_draw_count;

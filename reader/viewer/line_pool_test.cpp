@@ -1,0 +1,60 @@
+#include "reader/viewer/line_pool.h"
+
+#include "common/testing/machine_fixture.h"
+#include "reader/shell/reader_state.h"
+
+namespace {
+
+struct PoolCase {
+    int32_t heap_bytes;
+    uint16_t lines;
+    int32_t left_free;
+};
+
+class FillLinePool : public MachineTest, public ::testing::WithParamInterface<PoolCase> {
+protected:
+    HostOptions options() const override {
+        HostOptions o;
+        o.memory = GetParam().heap_bytes;
+        return o;
+    }
+    void TearDown() override {
+        line_pool.size = 0;
+        MachineTest::TearDown();
+    }
+};
+
+// The pool takes every 80-byte line while more than 80 bytes are free, up
+// to 2048 lines; releasing it gives all of them back.
+TEST_P(FillLinePool, SizeFollowsTheHeapBudget) {
+    const PoolCase& c = GetParam();
+    ASSERT_EQ(mem_available(), c.heap_bytes);
+    fill_line_pool();
+    EXPECT_EQ(line_pool.size, c.lines);
+    EXPECT_EQ(mem_available(), c.left_free);
+    for (int32_t i = 1; i <= line_pool.size; ++i) {
+        for (int32_t k = 1; k <= kLineBytes; ++k) ASSERT_EQ((*line_pool.lines[i])[k], 0);
+    }
+    release_line_pool();
+    EXPECT_EQ(mem_available(), c.heap_bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Budgets, FillLinePool,
+                         ::testing::Values(PoolCase{100 * 80, 99, 80},
+                                           PoolCase{100 * 80 + 1, 100, 1},
+                                           PoolCase{500000, 2048, 500000 - 2048 * 80}));
+
+using LinePoolTest = MachineTest;
+
+TEST_F(LinePoolTest, ClearEmptiesEveryLine) {
+    fill_line_pool();
+    for (int32_t i = 1; i <= line_pool.size; ++i) (*line_pool.lines[i])[1 + i % 80] = 'x';
+    clear_line_pool();
+    for (int32_t i = 1; i <= line_pool.size; ++i) {
+        for (int32_t k = 1; k <= kLineBytes; ++k) ASSERT_EQ((*line_pool.lines[i])[k], 0);
+    }
+    release_line_pool();
+    line_pool.size = 0;
+}
+
+}  // namespace
