@@ -1,0 +1,26 @@
+// The pieces of the intro's art generator.
+#pragma once
+
+#include <string>
+
+#include "common/platform/types.h"
+#include "host/png/png_io.h"
+
+// Palette layout the pictures are drawn in.
+constexpr int kGreyMaxLevel = 56;         // the backdrop's brightest grey, entry 170
+constexpr int kBackgroundFirst = 198;     // texture background shades, dark to light
+constexpr int kBackgroundLast = 229;
+constexpr int kLeafFirst = 230;           // leaf shades, dark to light
+constexpr int kLeafLast = 254;
+
+// Entry of grey level 0..56: 0 for black, 3n + 2 otherwise.
+constexpr int grey_entry(int level) { return level <= 0 ? 0 : 3 * level + 2; }
+
+Palette make_builtin_palette();
+// 320x200, letters of the title word on black.
+bool make_backdrop(const std::string& font_path, IndexedImage& image, std::string& error);
+// 320x160, mottled green with one leaf in the left half.
+IndexedImage make_texture();
+
+// Gives an indexed image the colours of `palette`, for viewing.
+void attach_palette(IndexedImage& image, const Palette& palette);

@@ -1,0 +1,33 @@
+// vorel-intro-art OUTDIR [FONT.ttf]: writes backdrop.png, texture.png and
+// builtin_palette.txt, the editable sources of the intro's built-in art.
+#include <cstdio>
+
+#include "tools/intro-art/art.h"
+#include "tools/pack-runs/palette_text.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: vorel-intro-art OUTDIR [FONT.ttf]\n");
+        return 1;
+    }
+    const std::string dir = argv[1];
+    const std::string font = argc > 2 ? argv[2] : "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+    const Palette palette = make_builtin_palette();
+    std::string error;
+    IndexedImage backdrop;
+    if (!make_backdrop(font, backdrop, error)) {
+        std::fprintf(stderr, "vorel-intro-art: %s\n", error.c_str());
+        return 1;
+    }
+    IndexedImage texture = make_texture();
+    attach_palette(backdrop, palette);
+    attach_palette(texture, palette);
+    if (!write_png_indexed(dir + "/backdrop.png", backdrop, error) ||
+        !write_png_indexed(dir + "/texture.png", texture, error) ||
+        !write_palette_text(dir + "/builtin_palette.txt", palette,
+                            "intro palette: index red green blue (0..63)", error)) {
+        std::fprintf(stderr, "vorel-intro-art: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
