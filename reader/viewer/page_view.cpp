@@ -6,7 +6,7 @@
 #include "reader/viewer/line_pool.h"
 #include "reader/viewer/section_loader.h"
 
-uint32_t page_draw_count = 0;
+PageDrawLog page_draw_log{};
 
 namespace {
 
@@ -113,7 +113,8 @@ void view_section(uint8_t s) {
 // The 21 page rows go straight into text memory; only the status figures
 // are console writes. The trailing spaces wipe out a longer earlier status.
 void draw_page() {
-    page_draw_count = page_draw_count + 1;
+    page_draw_log.tops[page_draw_log.count % PageDrawLog::kKept] = top_line;
+    page_draw_log.count = page_draw_log.count + 1;
     uint8_t* frame = text_frame();
     for (int32_t i = 0; i < kPageLines; ++i) {
         const Line& line = *line_pool.lines[top_line + i];

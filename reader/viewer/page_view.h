@@ -8,6 +8,11 @@ void draw_page();
 void scroll_back(uint8_t n);
 void scroll_forward(uint8_t n);
 
-// Counts every draw_page since the program started. Nothing in the viewer
-// reads it; tests and benchmarks use it to count redraws.
-extern uint32_t page_draw_count;
+// Follows the redraws: how many since the program started, and the top line
+// of the latest ones. Nothing in the viewer reads it; tests and benchmarks do.
+struct PageDrawLog {
+    static constexpr uint32_t kKept = 64;
+    uint32_t count;
+    int32_t tops[kKept];  // draw n (from 0) left its top line at n % kKept
+};
+extern PageDrawLog page_draw_log;

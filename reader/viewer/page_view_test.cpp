@@ -46,13 +46,25 @@ protected:
     // Opens section `s` of `lines` numbered lines with the keys given (Esc
     // added) and returns the number of redraws it made.
     uint32_t view(int lines, std::vector<uint16_t> keys, uint8_t s = 1) {
+        if (data_file.handle >= 0) dos_close(data_file);
         open_with_section(s, numbered_text(lines));
         keys.push_back(kKeyEsc);
         for (uint16_t key : keys) EXPECT_TRUE(keyboard_push(key));
-        const uint32_t draws_before = page_draw_count;
+        draws_before_ = page_draw_log.count;
         view_section(s);
-        return page_draw_count - draws_before;
+        return page_draw_log.count - draws_before_;
     }
+
+    // The top lines of the redraws of the last view, the first one left out.
+    std::vector<int32_t> redraw_tops() const {
+        std::vector<int32_t> tops;
+        for (uint32_t n = draws_before_ + 1; n < page_draw_log.count; ++n) {
+            tops.push_back(page_draw_log.tops[n % PageDrawLog::kKept]);
+        }
+        return tops;
+    }
+
+    uint32_t draws_before_ = 0;
 
     // The status row from column 9 up to column 30.
     static std::string status() { return text_row(25).substr(8, 22); }
@@ -95,28 +107,34 @@ TEST_F(ViewSection, OpensAtTheFirstLine) {
 }
 
 TEST_F(ViewSection, EndJumpsAPagePerRedrawAndHomeComesBack) {
-    EXPECT_EQ(view(150, {kKeyEnd}), 1u + 7u);
+    view(150, {kKeyEnd});
+    EXPECT_EQ(redraw_tops(), (std::vector<int32_t>{22, 43, 64, 85, 106, 127, 130}));
     EXPECT_EQ(status(), status_text("130/130 (100%)"));
     expect_page_from(130, 150);
-    dos_close(data_file);
-    EXPECT_EQ(view(150, {kKeyEnd, kKeyHome}), 1u + 7u + 7u);
+    view(150, {kKeyEnd, kKeyHome});
+    EXPECT_EQ(redraw_tops(), (std::vector<int32_t>{22, 43, 64, 85, 106, 127, 130,
+                                                   109, 88, 67, 46, 25, 4, 1}));
     EXPECT_EQ(status(), status_text("1/130 (0%)"));
     expect_page_from(1, 150);
 }
 
 TEST_F(ViewSection, PageDownSlidesOneLinePerRedraw) {
     EXPECT_EQ(view(150, {kKeyPgDn}), 1u + 21u);
+    const std::vector<int32_t> tops = redraw_tops();
+    for (size_t i = 0; i < tops.size(); ++i) EXPECT_EQ(tops[i], static_cast<int32_t>(i + 2));
     EXPECT_EQ(status(), status_text("22/130 (16%)"));
     expect_page_from(22, 150);
-    dos_close(data_file);
     EXPECT_EQ(view(150, {kKeyPgDn, kKeyPgUp}), 1u + 21u + 21u);
     EXPECT_EQ(status(), status_text("1/130 (0%)"));
 }
 
 TEST_F(ViewSection, PageDownStopsAtTheLastTopLine) {
     // End, five lines up, then PgDn: five single-line redraws.
-    EXPECT_EQ(view(150, {kKeyEnd, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyPgDn}),
-              1u + 7u + 5u + 5u);
+    view(150, {kKeyEnd, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyPgDn});
+    const std::vector<int32_t> tops = redraw_tops();
+    ASSERT_EQ(tops.size(), 7u + 5u + 5u);
+    EXPECT_EQ(std::vector<int32_t>(tops.begin() + 12, tops.end()),
+              (std::vector<int32_t>{126, 127, 128, 129, 130}));
     EXPECT_EQ(status(), status_text("130/130 (100%)"));
 }
 
@@ -125,6 +143,10 @@ TEST_F(ViewSection, ShorterStatusLeavesNoStrayCharacter) {
     std::vector<uint16_t> keys(5, kKeyPgDn);
     keys.insert(keys.end(), 7, kKeyUp);
     view(150, keys);
+    const std::vector<int32_t> tops = redraw_tops();
+    ASSERT_GE(tops.size(), 2u);
+    EXPECT_EQ(tops[tops.size() - 2], 100);
+    EXPECT_EQ(tops.back(), 99);
     EXPECT_EQ(text_row(25).substr(0, 77), "  Line: 99/130 (76%)" + std::string(57, ' '));
     EXPECT_EQ(text_row(25).substr(77), "\xfakN");
 }
@@ -138,7 +160,6 @@ TEST_F(ViewSection, KeysWithoutMeaningDrawNothing) {
 TEST_F(ViewSection, ShortSectionHasOnePage) {
     EXPECT_EQ(view(21, {kKeyPgDn, kKeyPgUp}), 1u);
     EXPECT_EQ(status(), status_text("1/1 (100%)"));
-    dos_close(data_file);
     EXPECT_EQ(view(5, {kKeyUp, kKeyDown, kKeyHome, kKeyEnd}), 1u + 4u);
     EXPECT_EQ(status(), status_text("1/1 (100%)"));
     expect_page_from(1, 5);
@@ -147,7 +168,6 @@ TEST_F(ViewSection, ShortSectionHasOnePage) {
 TEST_F(ViewSection, TwentyTwoLinesScrollByOne) {
     EXPECT_EQ(view(22, {}), 1u);
     EXPECT_EQ(status(), status_text("1/2 (50%)"));
-    dos_close(data_file);
     EXPECT_EQ(view(22, {kKeyDown, kKeyDown}), 3u);
     EXPECT_EQ(status(), status_text("2/2 (100%)"));
     expect_page_from(2, 22);
@@ -170,7 +190,6 @@ TEST_F(ViewSection, IssueNumberHasNoFixedWidth) {
         view(3, {}, 1);
         EXPECT_EQ(text_row(1).substr(0, 7), "Article");
         EXPECT_EQ(text_row(1).substr(51, std::string(text).size()), text);
-        dos_close(data_file);
     }
 }
 
