@@ -1,0 +1,278 @@
+// The desktop backend: real time, an SDL2 window that opens at the program's
+// first mode set, keys from the desktop, the bell through the audio device.
+//
+// The program calls poll() at every service call, so the common path is one
+// clock read. Events are pumped every couple of milliseconds, and a frame is
+// drawn at most once per VGA frame and only when the emulated display changed.
+#include <SDL.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/platform/host.h"
+#include "common/platform/machine.h"
+#include "host/render/render.h"
+#include "host/sdl/display_snapshot.h"
+#include "host/sdl/keyboard_input.h"
+#include "host/sdl/pc_speaker.h"
+#include "host/sdl/screenshot_file.h"
+#include "host/sdl/stop_signals.h"
+#include "host/sdl/window_view.h"
+
+namespace {
+
+constexpr uint64_t kMs = 1000000;
+constexpr uint64_t kFrameNs = 14268185;      // present at most once per VGA frame (70 Hz)
+constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often the desktop's events are read
+constexpr uint64_t kIdleSleepNs = 1 * kMs;      // an empty keyboard poll yields this long
+constexpr uint64_t kLongestSleepNs = 4 * kMs;   // a long wait still reads events this often
+
+uint64_t monotonic_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
+}
+
+void sleep_until_monotonic(uint64_t t_ns) {
+    timespec until{};
+    until.tv_sec = static_cast<time_t>(t_ns / 1000000000ull);
+    until.tv_nsec = static_cast<long>(t_ns % 1000000000ull);
+    // A signal ends the sleep early; the caller checks for it.
+    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+}
+
+class WindowHost final : public Host {
+public:
+    explicit WindowHost(const HostOptions& options) : options_(options), start_ns_(monotonic_ns()) {}
+
+    ~WindowHost() override { shut_down(); }
+
+    uint64_t now_ns() override { return monotonic_ns() - start_ns_; }
+
+    void wait_until(uint64_t t_ns) override {
+        for (;;) {
+            check_stop();
+            uint64_t now = now_ns();
+            if (now >= t_ns) return;
+            service(now);
+            uint64_t wake = std::min(t_ns, now + kLongestSleepNs);
+            if (view_.window != nullptr) wake = std::min(wake, std::max(next_frame_ns_, now));
+            sleep_until_monotonic(start_ns_ + wake);
+        }
+    }
+
+    void idle() override {
+        check_stop();
+        uint64_t now = now_ns();
+        service(now);
+        sleep_until_monotonic(start_ns_ + now + kIdleSleepNs);
+        check_stop();
+    }
+
+    void poll() override {
+        check_stop();
+        uint64_t now = now_ns();
+        if (now >= next_events_ns_ || (view_.window != nullptr && now >= next_frame_ns_)) {
+            service(now);
+        }
+    }
+
+    void video_mode_set(uint8_t) override {
+        // A PC without a VGA never shows this program's screens; no window
+        // for a start-up check that failed.
+        if (view_.window == nullptr && machine().vga_present) open_window();
+        next_frame_ns_ = 0;  // show the new mode at the next service
+    }
+
+    void bell() override {
+        if (view_.window != nullptr && speaker_beep(speaker_)) return;
+        if (!options_.terminal) return;
+        std::fputs("\a", stdout);
+        std::fflush(stdout);
+    }
+
+    void program_ended(int) override {
+        ended_ = true;
+        shut_down();
+        // What the DOS prompt would show afterwards: the text screen.
+        if (options_.terminal) {
+            std::string text = text_screen_for_terminal(machine(), isatty(STDOUT_FILENO) != 0);
+            std::fwrite(text.data(), 1, text.size(), stdout);
+            std::fflush(stdout);
+        }
+    }
+
+private:
+    void open_window() {
+        bool graphics = machine().bios_mode == kModeGraphics;
+        std::string error;
+        if (!open_view(view_, options_, graphics ? 320 : 720, graphics ? 200 : 400, error)) {
+            // Nothing to show it in: say so once and carry on unseen, as the
+            // program's own logic cannot be told.
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return;
+        }
+        SDL_StartTextInput();
+        snapshot_.valid = false;
+    }
+
+    void shut_down() {
+        speaker_close(speaker_);
+        if (view_.window != nullptr) {
+            close_view(view_);
+            SDL_PumpEvents();  // let the desktop see the window go
+        }
+        if (sdl_started_) {
+            SDL_Quit();
+            sdl_started_ = false;
+        }
+    }
+
+    // Ends the program for a signal or a closed window. It keeps ending it at
+    // every service until the platform reports the end, in case a stop is
+    // swallowed where no exception may pass (the end of a cli/sti guard).
+    void check_stop() {
+        if (ended_) return;
+        int code = stop_signal_exit_code();
+        if (code != 0) throw ProgramEnd{code};
+        if (window_closed_) throw ProgramEnd{kExitWindowClosed};
+    }
+
+    void service(uint64_t now) {
+        if (now >= next_events_ns_) {
+            next_events_ns_ = now + kEventIntervalNs;
+            read_events();
+        }
+        if (view_.window != nullptr && now >= next_frame_ns_) {
+            next_frame_ns_ = now + kFrameNs;
+            present_frame(now);
+        }
+        check_stop();
+    }
+
+    void read_events() {
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) handle_event(event);
+        for (uint16_t word : words_) keyboard_push(word);
+        words_.clear();
+    }
+
+    void handle_event(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_QUIT:
+                window_closed_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) window_closed_ = true;
+                if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                    event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    repaint_ = true;
+                    next_frame_ns_ = 0;
+                }
+                break;
+            case SDL_KEYDOWN: {
+                HostKey key = keyboard_key_down(keyboard_, event.key.keysym, event.key.repeat != 0, words_);
+                if (key == HostKey::toggle_fullscreen) {
+                    toggle_fullscreen(view_);
+                    repaint_ = true;
+                } else if (key == HostKey::screenshot) {
+                    take_screenshot();
+                }
+                break;
+            }
+            case SDL_KEYUP:
+                keyboard_key_up(keyboard_, event.key.keysym, words_);
+                break;
+            case SDL_TEXTINPUT:
+                keyboard_text(keyboard_, event.text.text, words_);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void present_frame(uint64_t now) {
+        bool changed = update_snapshot(snapshot_, machine(), now);
+        // The renderer's blink phase may turn a moment after ours: draw the
+        // frame after a turn as well.
+        bool blink_turned = snapshot_.mode == kModeText && snapshot_.blink_phase != drawn_blink_phase_;
+        if (changed || blink_turned || redraw_next_) {
+            redraw_next_ = blink_turned;
+            drawn_blink_phase_ = snapshot_.blink_phase;
+            render_display(machine(), now, image_);
+            present_view(view_, image_);
+            repaint_ = false;
+        } else if (repaint_) {
+            repaint_view(view_);
+            repaint_ = false;
+        }
+    }
+
+    void take_screenshot() {
+        if (image_.width == 0) render_display(machine(), now_ns(), image_);
+        std::string path = next_screenshot_path("", screenshot_counter_);
+        std::string error;
+        if (write_png_rgb(path, image_, error)) {
+            std::fprintf(stderr, "screenshot saved to %s\n", path.c_str());
+        } else {
+            std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
+        }
+    }
+
+    HostOptions options_;
+    uint64_t start_ns_;
+    uint64_t next_events_ns_ = 0;
+    uint64_t next_frame_ns_ = 0;
+    WindowView view_;
+    KeyboardInput keyboard_;
+    std::vector<uint16_t> words_;
+    DisplaySnapshot snapshot_;
+    uint64_t drawn_blink_phase_ = 0;
+    bool redraw_next_ = false;
+    bool repaint_ = false;
+    RgbImage image_;
+    PcSpeaker speaker_;
+    int screenshot_counter_ = 0;
+    bool window_closed_ = false;
+    bool ended_ = false;
+    bool sdl_started_ = true;  // made after SDL_Init succeeded
+};
+
+bool display_configured() {
+    const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    for (const char* name : names) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> make_window_host(const HostOptions& options, std::string& error) {
+    const std::string advice = "; run with --headless to use no window";
+    if (!display_configured()) {
+        error = "no display found (X11 or Wayland)" + advice;
+        return nullptr;
+    }
+    // Ctrl-C and SIGTERM are ours (stop_signals); SDL would turn them into a
+    // quit event that a program without a window never reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_APP_NAME, "Vorel Digest");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        error = std::string("no display found (") + SDL_GetError() + ")" + advice;
+        return nullptr;
+    }
+    auto host = std::make_unique<WindowHost>(options);
+    install_stop_signals();
+    return host;
+}
