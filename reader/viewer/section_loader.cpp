@@ -32,9 +32,12 @@ uint8_t read_text_byte() {
     if (reader.buffer_pos > kReadBufferBytes) {
         reader.buffer_pos = 1;
         const uint16_t bytes_read = dos_read(data_file, reader.read_buffer.data(), kReadBufferBytes);
-        // A section that runs past the end of the file ends where the file
-        // ends: only bytes this read put into the buffer are ever handed out.
-        if (bytes_read < reader.bytes_left) reader.bytes_left = bytes_read;
+        // A short read means the file has ended. A section that runs past
+        // it ends there: only bytes this read put into the buffer are ever
+        // handed out, never what an earlier read left behind them.
+        if (bytes_read < kReadBufferBytes && bytes_read < reader.bytes_left) {
+            reader.bytes_left = bytes_read;
+        }
         if (reader.bytes_left == 0) {
             reader.section_ended = true;
             return 0;

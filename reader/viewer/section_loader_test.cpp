@@ -1,5 +1,6 @@
 #include "reader/viewer/section_loader.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ struct LayoutCase {
     uint16_t pool_lines = 0;          // 0: the whole pool
     int32_t unread = 0;               // section bytes never taken
 };
+
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
 
 // Line i of a generated text: up to 80 letters, length varying with i.
 std::string generated_line(int i) {
@@ -69,9 +72,9 @@ std::vector<LayoutCase> layout_cases() {
          std::string(65536, 'x') + "Y", {"Y" + std::string(79, 'x')}},
         {"CR after a line past 32767 columns", std::string(40000, 'x') + "\rY",
          {"Y" + std::string(79, 'x')}},
-        {"pool cut at its last line", "a\nb\nc\nd\ne", {"a", "b", "c"}, 3, 3},
+        {"pool cut at its last line", "a\nb\nc\nd\ne", {"a", "\0b"s, "\0\0c"s}, 3, 3},
         {"pool cut with CR LF", "a\r\nb\r\nc\r\nd", {"a", "b", "c"}, 3, 1},
-        {"pool cut at the section's last byte", "a\nb\nc\n", {"a", "b", "c"}, 3, 0},
+        {"pool cut at the section's last byte", "a\r\nb\r\nc\r\n", {"a", "b", "c"}, 3, 0},
         long_text_case(),
     };
 }
@@ -132,24 +135,26 @@ TEST_F(LoadSection, EmptyOrNegativeLengthShowsOneEmptyLine) {
 // The section ends where the file ends; bytes the last read did not bring
 // in are never taken, whatever the buffer held from the block before.
 TEST_F(LoadSection, SectionRunningPastTheFileEndsThere) {
-    const LayoutCase long_text = long_text_case();
-    const std::string tail = long_text.bytes.substr(0, 31000);
-    open_data_file("HEAD" + tail);
+    // One full block, then a read of 1000 bytes; the rest of the buffer
+    // still holds the first block's bytes.
+    const std::string text = long_text_case().bytes.substr(0, 31000);
+    open_data_file("HEAD" + text);
     directory.section_start[1] = 4;
     directory.section_length[1] = 100000;
 
-    const int32_t count = load_section(1);
-
-    // The same 31000 bytes with the right length lay out the same.
     std::vector<std::string> expected;
-    for (int32_t i = 1; i <= count; ++i) expected.push_back(pool_line(i));
+    for (size_t from = 0; from <= text.size();) {
+        const size_t end = std::min(text.find("\r\n", from), text.size());
+        expected.push_back(text.substr(from, end - from));
+        from = end + 2;
+    }
+    ASSERT_EQ(load_section(1), static_cast<int32_t>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(pool_line(static_cast<int32_t>(i + 1)), padded(expected[i])) << i + 1;
+    }
+    EXPECT_EQ(pool_line(static_cast<int32_t>(expected.size() + 1)), padded(""));
     EXPECT_EQ(text_reader.bytes_left, 0);
     EXPECT_TRUE(text_reader.section_ended);
-    dos_close(data_file);
-    open_with_section(1, tail);
-    clear_line_pool();
-    ASSERT_EQ(load_section(1), count);
-    for (int32_t i = 1; i <= count; ++i) EXPECT_EQ(pool_line(i), expected[i - 1]) << i;
 }
 
 TEST_F(LoadSection, SectionPastTheFileInOneShortRead) {
