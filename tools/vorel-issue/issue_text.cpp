@@ -8,6 +8,7 @@
 namespace {
 
 constexpr char32_t kByteOrderMark = 0xFEFF;
+constexpr char32_t kBullet = 0x2022;
 constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kCarriageReturn = 0x0D;
@@ -76,10 +77,12 @@ PcText utf8_to_pc_text(std::string_view utf8) {
             result.errors.push_back(
                 {line, column, code_point_name(*c) + " has no code page 437 character"});
         } else if (is_reader_control(*code)) {
-            result.errors.push_back(
-                {line, column,
-                 code_point_name(*c) + " is code page 437 byte " + std::to_string(*code) +
-                     ", which the reader takes as a control byte and does not show"});
+            char byte_name[8];
+            std::snprintf(byte_name, sizeof byte_name, "%02Xh", *code);
+            std::string message = code_point_name(*c) + " is code page 437 byte " + byte_name +
+                                  ", which the reader takes as a control byte and does not show";
+            if (*c == kBullet) message += "; use \u2219 or \u00B7 for a bullet";
+            result.errors.push_back({line, column, message});
         } else {
             if (*code == kTab)
                 result.warnings.push_back(
