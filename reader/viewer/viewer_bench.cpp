@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -51,6 +52,13 @@ struct ViewerSetUp {
         if (dos_open(data_file, "Vorel.dat", DosAccess::read_only) != 0) std::abort();
         directory.section_start[1] = kSectionStart;
         directory.section_length[1] = kSectionBytes;
+    }
+    ~ViewerSetUp() {
+        dos_close(data_file);
+        release_line_pool();
+        shut_machine_for_test();
+        std::remove((temp_dir + "/Vorel.dat").c_str());
+        rmdir(temp_dir.c_str());
     }
 };
 
