@@ -4,11 +4,12 @@
 //
 //   vorel-sample-art OUT.png [PREVIEW.png]
 //
-// PREVIEW shows four moments of the rotation side by side, in the colours a
-// monitor would show.
+// PREVIEW shows, in the colours a 4:3 monitor would show, two moments of the
+// rotation, the title screen with its overlay and the menu over the picture.
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "common/platform/types.h"
 #include "host/png/png_io.h"
@@ -83,21 +84,37 @@ std::array<uint8_t, 3> shown_colour(const Palette& palette, uint8_t index, int s
             dac_to_8bit(palette[entry * 3 + 2])};
 }
 
+std::vector<uint8_t> unpacked_overlay(const PackedItem& item) {
+    std::vector<uint8_t> overlay(kWidth * kHeight, 0);
+    unpack_picture(item.bytes, item.length, overlay.data(), static_cast<uint16_t>(overlay.size()));
+    return overlay;
+}
+
 bool write_preview(const std::string& path, const IndexedImage& title, const Palette& palette) {
-    constexpr int kMoments = 4;
     constexpr int kShownHeight = 240;  // 4:3, as a monitor shows mode 13h
+    struct Panel {
+        int steps;
+        std::vector<uint8_t> overlay;  // 0 lets the picture through
+    };
+    const Panel panels[] = {{0, {}},
+                            {112, {}},
+                            {40, unpacked_overlay(title_overlay_item)},
+                            {150, unpacked_overlay(menu_overlay_item)}};
     RgbImage sheet;
     sheet.width = kWidth * 2;
     sheet.height = kShownHeight * 2;
     sheet.rgb.assign(static_cast<size_t>(sheet.width) * sheet.height * 3, 0);
-    for (int moment = 0; moment < kMoments; ++moment) {
-        const int steps = moment * 56;
-        const int left = (moment % 2) * kWidth;
-        const int top = (moment / 2) * kShownHeight;
+    for (int p = 0; p < 4; ++p) {
+        const Panel& panel = panels[p];
+        const int left = (p % 2) * kWidth;
+        const int top = (p / 2) * kShownHeight;
         for (int y = 0; y < kShownHeight; ++y)
             for (int x = 0; x < kWidth; ++x) {
-                const int row = y * kHeight / kShownHeight;
-                const auto rgb = shown_colour(palette, title.pixels[row * kWidth + x], steps);
+                const int pixel = y * kHeight / kShownHeight * kWidth + x;
+                uint8_t index = title.pixels[pixel];
+                if (!panel.overlay.empty() && panel.overlay[pixel] != 0)
+                    index = panel.overlay[pixel];
+                const auto rgb = shown_colour(palette, index, panel.steps);
                 uint8_t* out = &sheet.rgb[((top + y) * sheet.width + left + x) * 3];
                 out[0] = rgb[0];
                 out[1] = rgb[1];
