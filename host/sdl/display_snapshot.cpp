@@ -4,7 +4,9 @@
 
 namespace {
 
-constexpr uint64_t kFrameNs = 14268185;  // one VGA frame at 70.086 Hz
+// The renderer's own frame length (host/render), so that a redraw meets
+// its blink turn.
+constexpr uint64_t kFrameNs = 14268180;
 constexpr uint64_t kBlinkFrames = 16;
 
 template <typename Array>
@@ -16,7 +18,11 @@ bool copy_if_different(Array& held, const Array& current) {
 
 }  // namespace
 
-uint64_t blink_phase_at(uint64_t now_ns) { return now_ns / (kFrameNs * kBlinkFrames); }
+uint64_t blink_phase_at(uint64_t now_ns) { return now_ns / kFrameNs / kBlinkFrames; }
+
+uint64_t next_blink_turn_ns(uint64_t now_ns) {
+    return (blink_phase_at(now_ns) + 1) * kFrameNs * kBlinkFrames;
+}
 
 bool update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns) {
     bool changed = !snapshot.valid || snapshot.mode != machine.bios_mode;

@@ -26,3 +26,5 @@ bool update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t
 
 // The text-mode blink phase at `now_ns`: it turns every 16 frames of 70.086 Hz.
 uint64_t blink_phase_at(uint64_t now_ns);
+// The moment the blink phase turns next after `now_ns`.
+uint64_t next_blink_turn_ns(uint64_t now_ns);

@@ -31,6 +31,10 @@ constexpr uint64_t kFrameNs = 14268185;      // present at most once per VGA fra
 constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often the desktop's events are read
 constexpr uint64_t kIdleSleepNs = 1 * kMs;      // an empty keyboard poll yields this long
 constexpr uint64_t kLongestSleepNs = 4 * kMs;   // a long wait still reads events this often
+// A program that does nothing but poll the keyboard (a menu, the viewer)
+// sleeps longer, woken at once by a key, and by the next tick or frame.
+constexpr int kIdleStreakForLongSleep = 3;
+constexpr uint64_t kLongestIdleNs = 20 * kMs;
 
 uint64_t monotonic_ns() {
     timespec now{};
@@ -55,6 +59,7 @@ public:
     uint64_t now_ns() override { return monotonic_ns() - start_ns_; }
 
     void wait_until(uint64_t t_ns) override {
+        idle_streak_ = 0;
         for (;;) {
             check_stop();
             uint64_t now = now_ns();
@@ -70,11 +75,27 @@ public:
         check_stop();
         uint64_t now = now_ns();
         service(now);
-        sleep_until_monotonic(start_ns_ + now + kIdleSleepNs);
+        // Only the keyboard poll itself since the last idle: the program is
+        // waiting for a key.
+        idle_streak_ = polls_since_idle_ <= 1 ? idle_streak_ + 1 : 0;
+        polls_since_idle_ = 0;
+        if (idle_streak_ < kIdleStreakForLongSleep) {
+            sleep_until_monotonic(start_ns_ + now + kIdleSleepNs);
+        } else {
+            // Nothing changes the screen now but a timer tick or the blink:
+            // show what is pending and sleep until one of them.
+            uint64_t wake = std::min(now + kLongestIdleNs, machine().next_tick_ns);
+            if (view_.window != nullptr) {
+                present_frame(now);
+                if (machine().bios_mode == kModeText) wake = std::min(wake, next_blink_turn_ns(now));
+            }
+            wait_for_events(now, std::max(wake, now + kIdleSleepNs));
+        }
         check_stop();
     }
 
     void poll() override {
+        ++polls_since_idle_;
         check_stop();
         uint64_t now = now_ns();
         if (now >= next_events_ns_ || (view_.window != nullptr && now >= next_frame_ns_)) {
@@ -155,6 +176,17 @@ private:
         check_stop();
     }
 
+    // Sleeps until `wake_ns` or the desktop's next event, whichever is first.
+    void wait_for_events(uint64_t now, uint64_t wake_ns) {
+        int timeout_ms = static_cast<int>((wake_ns - now + kMs - 1) / kMs);
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
+            handle_event(event);
+            read_events();
+            next_events_ns_ = now_ns() + kEventIntervalNs;
+        }
+    }
+
     void read_events() {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) handle_event(event);
@@ -197,18 +229,12 @@ private:
     }
 
     void present_frame(uint64_t now) {
-        bool changed = update_snapshot(snapshot_, machine(), now);
-        // The renderer's blink phase may turn a moment after ours: draw the
-        // frame after a turn as well.
-        bool blink_turned = snapshot_.mode == kModeText && snapshot_.blink_phase != drawn_blink_phase_;
-        if (changed || blink_turned || redraw_next_) {
-            redraw_next_ = blink_turned;
-            drawn_blink_phase_ = snapshot_.blink_phase;
+        if (update_snapshot(snapshot_, machine(), now)) {
             render_display(machine(), now, image_);
-            present_view(view_, image_);
+            present_view(view_, image_, repaint_);
             repaint_ = false;
-        } else if (repaint_) {
-            repaint_view(view_);
+        } else if (repaint_ && image_.width > 0) {
+            present_view(view_, image_, true);
             repaint_ = false;
         }
     }
@@ -232,8 +258,8 @@ private:
     KeyboardInput keyboard_;
     std::vector<uint16_t> words_;
     DisplaySnapshot snapshot_;
-    uint64_t drawn_blink_phase_ = 0;
-    bool redraw_next_ = false;
+    int polls_since_idle_ = 0;
+    int idle_streak_ = 0;
     bool repaint_ = false;
     RgbImage image_;
     PcSpeaker speaker_;
@@ -264,6 +290,8 @@ std::unique_ptr<Host> make_window_host(const HostOptions& options, std::string& 
     // quit event that a program without a window never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    // Our own scaling into the window's surface, never a GPU context for it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

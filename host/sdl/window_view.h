@@ -1,31 +1,47 @@
 // The desktop window that shows the emulated display: created at the first
 // mode set, scaled as the placement rules say, redrawn on demand.
+//
+// Frames are scaled by our own code into the window's own surface (shared
+// memory on X11): no GPU driver is loaded, which keeps the process small and
+// cheap, and the copy to the screen is the display server's work. Where the
+// desktop offers no such surface, an SDL renderer does the scaling.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/platform/host.h"
 #include "host/png/png_io.h"
+#include "host/sdl/image_placement.h"
 
 struct WindowView {
     SDL_Window* window = nullptr;
+    bool aspect = true;
+    bool fullscreen = false;
+    // Our own scaling into the window surface.
+    bool use_surface = true;
+    PlacedRect drawn_rect;           // where the last frame went
+    int drawn_surface_width = 0;     // the surface it went to
+    int drawn_surface_height = 0;
+    std::vector<uint32_t> row;       // one source row, in the surface's format
+    std::vector<int> columns;        // source column of each drawn column
+    int columns_source_width = 0;
+    RgbImage previous;               // the last frame drawn, to redraw only changed rows
+    // The fallback: an SDL renderer with a streaming texture.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int texture_width = 0;
     int texture_height = 0;
-    bool aspect = true;
-    bool fullscreen = false;
 };
 
 // Opens the window for a display of `source_width` x `source_height`.
 bool open_view(WindowView& view, const HostOptions& options, int source_width, int source_height,
                std::string& error);
-// Shows `image` (the emulated display, RGB) scaled into the window.
-void present_view(WindowView& view, const RgbImage& image);
-// Redraws the last image (after a resize or an expose).
-void repaint_view(WindowView& view);
+// Shows `image` (the emulated display, RGB) scaled into the window; `whole`
+// redraws the borders too (after a resize or an expose).
+void present_view(WindowView& view, const RgbImage& image, bool whole);
 void toggle_fullscreen(WindowView& view);
 void close_view(WindowView& view);
