@@ -240,7 +240,8 @@ private:
     }
 
     void take_screenshot() {
-        if (image_.width == 0) render_display(machine(), now_ns(), image_);
+        // What the emulated display holds now, at its own resolution.
+        render_display(machine(), now_ns(), image_);
         std::string path = next_screenshot_path("", screenshot_counter_);
         std::string error;
         if (write_png_rgb(path, image_, error)) {

@@ -1,0 +1,373 @@
+// The reader in a real window under Xvfb, driven with xdotool: what the
+// window shows must be what the headless run dumps at the same moments, and
+// closing the window, Ctrl-C and SIGTERM must end it promptly. Skipped where
+// Xvfb or xdotool is not installed.
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "common/testing/machine_fixture.h"
+#include "host/png/png_io.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+std::optional<std::string> find_program(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::string candidate = dirs.substr(start, end - start) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+// A child process with its output in files, for programs that must run while
+// the test drives them.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::string& directory, const std::string& display) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            if (chdir(directory.c_str()) != 0) _exit(127);
+            int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int in = open("/dev/null", O_RDONLY);
+            dup2(in, 0);
+            dup2(out, 1);
+            dup2(err, 2);
+            if (display.empty()) {
+                unsetenv("DISPLAY");
+            } else {
+                setenv("DISPLAY", display.c_str(), 1);
+            }
+            unsetenv("WAYLAND_DISPLAY");
+            unsetenv("SDL_VIDEODRIVER");
+            setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed
+            std::vector<char*> args;
+            for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+    }
+    ~Child() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    void signal(int number) { kill(pid_, number); }
+    // The exit code, or nullopt when it has not ended within `timeout`.
+    std::optional<int> wait_exit(std::chrono::milliseconds timeout) {
+        const auto until = Clock::now() + timeout;
+        while (Clock::now() < until) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        return std::nullopt;
+    }
+
+private:
+    pid_t pid_ = -1;
+    bool exited_ = false;
+};
+
+// Xvfb on a display number it picks itself.
+class Xvfb {
+public:
+    explicit Xvfb(const std::string& program) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::string fd = std::to_string(fds[1]);
+            execl(program.c_str(), program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+// Asks a window to close as a window manager's close button does: the
+// WM_DELETE_WINDOW message. Xlib is opened at run time so that the test
+// needs no X library to build.
+bool request_window_close(const std::string& display, unsigned long window) {
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW);
+    if (xlib == nullptr) return false;
+    using OpenDisplay = void* (*)(const char*);
+    using InternAtom = unsigned long (*)(void*, const char*, int);
+    using SendEvent = int (*)(void*, unsigned long, int, long, void*);
+    using Display = int (*)(void*);
+    auto open_display = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    auto intern_atom = reinterpret_cast<InternAtom>(dlsym(xlib, "XInternAtom"));
+    auto send_event = reinterpret_cast<SendEvent>(dlsym(xlib, "XSendEvent"));
+    auto flush = reinterpret_cast<Display>(dlsym(xlib, "XFlush"));
+    auto close_display = reinterpret_cast<Display>(dlsym(xlib, "XCloseDisplay"));
+    void* connection = open_display(display.c_str());
+    if (connection == nullptr) return false;
+    // XClientMessageEvent, padded to the size of an XEvent.
+    struct {
+        int type;
+        unsigned long serial;
+        int send_event;
+        void* display;
+        unsigned long window;
+        unsigned long message_type;
+        int format;
+        long data[5];
+        long pad[12];
+    } message{};
+    message.type = 33;  // ClientMessage
+    message.window = window;
+    message.message_type = intern_atom(connection, "WM_PROTOCOLS", 0);
+    message.format = 32;
+    message.data[0] = static_cast<long>(intern_atom(connection, "WM_DELETE_WINDOW", 0));
+    send_event(connection, window, 0, 0, &message);
+    flush(connection);
+    close_display(connection);
+    return true;
+}
+
+RgbImage load_png(const std::string& path) {
+    RgbImage image;
+    std::string error;
+    EXPECT_TRUE(read_png_rgb(path, image, error)) << path << ": " << error;
+    return image;
+}
+
+// Every `factor`-th pixel: a capture of a window scaled by a whole factor
+// back to the display's own size.
+RgbImage downsample(const RgbImage& image, int factor) {
+    RgbImage out;
+    out.width = image.width / factor;
+    out.height = image.height / factor;
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            const uint8_t* p = &image.rgb[(static_cast<size_t>(y) * factor * image.width + x * factor) * 3];
+            out.rgb.insert(out.rgb.end(), p, p + 3);
+        }
+    }
+    return out;
+}
+
+// The pixels that differ, as text cells (9x16) that hold them.
+std::vector<std::pair<int, int>> differing_cells(const RgbImage& a, const RgbImage& b) {
+    std::vector<std::pair<int, int>> cells;
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+            if (a.rgb[i] == b.rgb[i] && a.rgb[i + 1] == b.rgb[i + 1] && a.rgb[i + 2] == b.rgb[i + 2]) continue;
+            std::pair<int, int> cell{x / 9, y / 16};
+            if (cells.empty() || cells.back() != cell) cells.push_back(cell);
+        }
+    }
+    std::sort(cells.begin(), cells.end());
+    cells.erase(std::unique(cells.begin(), cells.end()), cells.end());
+    return cells;
+}
+
+void expect_same_picture(const RgbImage& window, const RgbImage& headless, const std::string& what) {
+    ASSERT_EQ(window.width, headless.width) << what;
+    ASSERT_EQ(window.height, headless.height) << what;
+    EXPECT_TRUE(window.rgb == headless.rgb) << what << ": " << differing_cells(window, headless).size()
+                                            << " cells differ";
+}
+
+// A text screen may differ in the blinking cursor's cell alone: the two runs
+// catch the blink at different moments.
+void expect_same_text_screen(const RgbImage& window, const RgbImage& headless, const std::string& what) {
+    ASSERT_EQ(window.width, 720) << what;
+    ASSERT_EQ(headless.width, 720) << what;
+    EXPECT_LE(differing_cells(window, headless).size(), 1u) << what;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto xvfb = find_program("Xvfb");
+        xdotool_ = find_program("xdotool").value_or("");
+        if (!xvfb || xdotool_.empty()) GTEST_SKIP() << "Xvfb and xdotool are needed";
+        issue_ = bin_dir() + "/../Vorel.dat";
+        if (!std::filesystem::exists(issue_)) GTEST_SKIP() << "no sample issue at " << issue_;
+        server_ = std::make_unique<Xvfb>(*xvfb);
+        ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
+        dir_ = make_temp_dir("window");
+        std::filesystem::copy_file(issue_, dir_ + "/Vorel.dat");
+    }
+    void TearDown() override {
+        server_.reset();
+        if (!dir_.empty()) std::filesystem::remove_all(dir_);
+    }
+
+    std::unique_ptr<Child> start_reader(std::vector<std::string> args) {
+        args.insert(args.begin(), bin_dir() + "/reader");
+        return std::make_unique<Child>(args, dir_, server_->display());
+    }
+    ProcessResult xdotool(std::vector<std::string> args) {
+        args.insert(args.begin(), {"/usr/bin/env", "DISPLAY=" + server_->display(), xdotool_});
+        return run_process(args, dir_, 10);
+    }
+    // The reader's window id, once it is up.
+    unsigned long wait_for_window() {
+        const auto until = Clock::now() + 10s;
+        while (Clock::now() < until) {
+            ProcessResult found = xdotool({"search", "--name", "Vorel Digest"});
+            if (found.exit_code == 0 && !found.out.empty()) return std::stoul(found.out);
+            std::this_thread::sleep_for(20ms);
+        }
+        ADD_FAILURE() << "no window within 10 s";
+        return 0;
+    }
+    void keys(const std::vector<std::string>& names) {
+        std::vector<std::string> args{"key", "--delay", "50"};
+        args.insert(args.end(), names.begin(), names.end());
+        EXPECT_EQ(xdotool(args).exit_code, 0);
+    }
+    // Ctrl+F5 and the screenshot it writes.
+    RgbImage screenshot(int number) {
+        keys({"ctrl+F5"});
+        char name[32];
+        std::snprintf(name, sizeof name, "/vorel_%04d.png", number);
+        const std::string path = dir_ + name;
+        const auto until = Clock::now() + 5s;
+        RgbImage image;
+        std::string error;
+        while (Clock::now() < until) {
+            if (std::filesystem::exists(path) && read_png_rgb(path, image, error)) return image;
+            std::this_thread::sleep_for(20ms);
+        }
+        ADD_FAILURE() << "no screenshot " << path;
+        return image;
+    }
+    // The same moments, headless.
+    void headless_dumps(const std::string& keys) {
+        const std::string dir = make_temp_dir("window-headless");
+        std::filesystem::copy_file(issue_, dir + "/Vorel.dat");
+        ProcessResult run = run_process({bin_dir() + "/reader", "--headless", "--idle-limit", "100", "--keys",
+                                         keys, "/-"},
+                                        dir);
+        ASSERT_NE(run.exit_code, -1) << run.err;
+        headless_dir_ = dir;
+    }
+
+    std::string xdotool_;
+    std::string issue_;
+    std::unique_ptr<Xvfb> server_;
+    std::string dir_;
+    std::string headless_dir_;
+};
+
+TEST_F(WindowTest, ShowsWhatTheHeadlessRunDumpsAndEndsWhenClosed) {
+    headless_dumps("wait:500 Space wait:1000 dump:menu Down Enter wait:2500 dump:viewer PgDn wait:500 dump:page");
+    // Square pixels at twice the size: every pixel of mode 13h is 2x2.
+    auto reader = start_reader({"--scale", "2", "--no-aspect", "/-"});
+    const unsigned long window = wait_for_window();
+    ASSERT_NE(window, 0u);
+    xdotool({"windowfocus", std::to_string(window)});
+    std::this_thread::sleep_for(500ms);
+    keys({"space"});
+    std::this_thread::sleep_for(1000ms);
+    expect_same_picture(screenshot(1), load_png(headless_dir_ + "/menu.png"), "menu");
+    if (auto import = find_program("import")) {
+        const std::string capture = dir_ + "/capture.png";
+        ProcessResult grab = run_process({"/usr/bin/env", "DISPLAY=" + server_->display(), *import, "-window",
+                                          std::to_string(window), capture},
+                                         dir_, 20);
+        ASSERT_EQ(grab.exit_code, 0) << grab.err;
+        RgbImage captured = load_png(capture);
+        ASSERT_EQ(captured.width, 640);
+        ASSERT_EQ(captured.height, 400);
+        expect_same_picture(downsample(captured, 2), load_png(headless_dir_ + "/menu.png"), "menu in the window");
+    }
+    keys({"Down", "Return"});
+    std::this_thread::sleep_for(2500ms);
+    expect_same_text_screen(screenshot(2), load_png(headless_dir_ + "/viewer.png"), "viewer");
+    keys({"Next"});
+    std::this_thread::sleep_for(500ms);
+    expect_same_text_screen(screenshot(3), load_png(headless_dir_ + "/page.png"), "second page");
+
+    // Closing the window ends the reader at once, with exit code 0.
+    const auto closed_at = Clock::now();
+    ASSERT_TRUE(request_window_close(server_->display(), window));
+    std::optional<int> code = reader->wait_exit(3s);
+    ASSERT_TRUE(code.has_value()) << "still running after the window was closed";
+    EXPECT_EQ(*code, kExitWindowClosed);
+    EXPECT_LT(Clock::now() - closed_at, 1s);
+    EXPECT_EQ(read_file(dir_ + "/stderr.txt").find("rror"), std::string::npos) << read_file(dir_ + "/stderr.txt");
+}
+
+TEST_F(WindowTest, CtrlCAndSigtermEndTheReaderPromptly) {
+    for (auto [signal_number, expected] : {std::pair{SIGINT, kExitInterrupted}, std::pair{SIGTERM, kExitTerminated}}) {
+        auto reader = start_reader({});
+        ASSERT_NE(wait_for_window(), 0u);
+        std::this_thread::sleep_for(300ms);
+        const auto sent_at = Clock::now();
+        reader->signal(signal_number);
+        std::optional<int> code = reader->wait_exit(3s);
+        ASSERT_TRUE(code.has_value()) << "signal " << signal_number << " did not end the reader";
+        EXPECT_EQ(*code, expected);
+        EXPECT_LT(Clock::now() - sent_at, 500ms);
+        // The window is gone.
+        std::this_thread::sleep_for(100ms);
+        EXPECT_TRUE(xdotool({"search", "--name", "Vorel Digest"}).out.empty());
+    }
+}
+
+TEST_F(WindowTest, WithoutADisplayItSaysSoInOneLine) {
+    const auto started = Clock::now();
+    Child reader({bin_dir() + "/reader"}, dir_, "");
+    std::optional<int> code = reader.wait_exit(5s);
+    ASSERT_TRUE(code.has_value()) << "hangs without a display";
+    EXPECT_NE(*code, 0);
+    EXPECT_LT(Clock::now() - started, 2s);
+    const std::string err = read_file(dir_ + "/stderr.txt");
+    EXPECT_NE(err.find("--headless"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+}
+
+}  // namespace
