@@ -19,6 +19,7 @@ struct HostOptions {
     std::string trace_path;        // --trace FILE
     int32_t idle_limit_ms = 60000; // headless: virtual time allowed after the script ends
     int32_t pace = -1;             // --pace N: retraces per animation pass, 0 unpaced; -1 default
+    bool terminal = true;          // bells and the final screen go to the terminal
     // Window
     int32_t scale = 0;             // --scale N; 0: fit the desktop
     bool fullscreen = false;
@@ -59,6 +60,11 @@ constexpr int kExitTerminated = 143;   // SIGTERM
 constexpr int kExitScriptIdle = 124;   // headless: nothing left to do
 
 std::unique_ptr<Host> make_headless_host(const HostOptions& options);
+// A headless host for a desktop run that found no display: the program runs
+// as far as its first video mode set, which ends it with `error` and code 1.
+std::unique_ptr<Host> make_no_display_host(const HostOptions& options, const std::string& error);
+// Checks a --keys script; false with `error` naming the first bad step.
+bool check_key_script(const std::string& script, std::string& error);
 // Null when the build has no window backend or no display can be opened;
 // `error` then says why.
 std::unique_ptr<Host> make_window_host(const HostOptions& options, std::string& error);

@@ -1,0 +1,114 @@
+// Interrupt 08h: the vector, its BIOS handler, and delivery of timer ticks.
+//
+// There is one thread. A tick that falls due is delivered at the next service
+// call made with interrupts enabled, as an emulator delivers an interrupt
+// between two instructions. Like the PC's interrupt controller, which latches
+// one request, ticks missed while interrupts were off collapse into one.
+#include "common/platform/machine.h"
+#include "common/platform/session.h"
+
+namespace {
+
+// The timer runs at 1193182 Hz / 65536: tick k falls due at k * 65536 / 1193182 s,
+// rounded up to the first whole nanosecond at which it has come.
+}  // namespace
+
+uint64_t tick_time_ns(uint64_t k) {
+    return static_cast<uint64_t>(
+        (static_cast<unsigned __int128>(k) * 65536u * 1000000000u + 1193181u) / 1193182u);
+}
+
+namespace {
+
+uint64_t ticks_elapsed(uint64_t t_ns) {
+    return static_cast<uint64_t>(static_cast<unsigned __int128>(t_ns) * 1193182u /
+                                 (65536ull * 1000000000ull));
+}
+
+bool interrupts_enabled() {
+    const Machine& m = machine();
+    return m.interrupt_guard_depth == 0 && !m.in_interrupt;
+}
+
+void fire_timer_interrupt() {
+    Machine& m = machine();
+    m.in_interrupt = true;
+    struct Leave {
+        ~Leave() { machine().in_interrupt = false; }
+    } leave;
+    InterruptHandler handler = m.timer_vector ? m.timer_vector : bios_timer_handler;
+    handler();
+}
+
+void deliver_due_interrupts() {
+    if (!interrupts_enabled()) return;
+    Machine& m = machine();
+    const uint64_t now = host().now_ns();
+    if (now >= m.next_tick_ns) {
+        m.next_tick_ns = tick_time_ns(ticks_elapsed(now) + 1);
+        fire_timer_interrupt();
+    } else if (m.tick_every_call) {
+        fire_timer_interrupt();
+    }
+}
+
+}  // namespace
+
+void bios_timer_handler() {
+    ++machine().tick_count;
+}
+
+void service_call() {
+    host().poll();
+    deliver_due_interrupts();
+}
+
+void advance_time_to(uint64_t t_ns) {
+    for (;;) {
+        const uint64_t now = host().now_ns();
+        if (now >= t_ns) break;
+        uint64_t next = t_ns;
+        if (interrupts_enabled() && machine().next_tick_ns < next) next = machine().next_tick_ns;
+        if (next > now) host().wait_until(next);
+        service_call();
+    }
+}
+
+InterruptHandler get_interrupt_vector(uint8_t number) {
+    service_call();
+    if (number != kTimerInterrupt) return nullptr;
+    Machine& m = machine();
+    return m.timer_vector ? m.timer_vector : bios_timer_handler;
+}
+
+void set_interrupt_vector(uint8_t number, InterruptHandler handler) {
+    service_call();
+    if (number != kTimerInterrupt) return;
+    machine().timer_vector = handler;
+    trace_event(handler == bios_timer_handler ? "int08 bios" : "int08 program");
+}
+
+void call_interrupt_handler(InterruptHandler handler) {
+    if (!handler) return;
+    InterruptGuard guard;
+    handler();
+}
+
+InterruptGuard::InterruptGuard() {
+    ++machine().interrupt_guard_depth;
+}
+
+InterruptGuard::~InterruptGuard() {
+    if (--machine().interrupt_guard_depth == 0 && session().active) {
+        try {
+            deliver_due_interrupts();
+        } catch (...) {
+            // A host stop raised here is seen again at the next service call.
+        }
+    }
+}
+
+uint32_t bios_tick_count() {
+    service_call();
+    return machine().tick_count;
+}

@@ -1,0 +1,56 @@
+// The running program's session: its host, options, arguments and the
+// resources the platform hands out. Internal to the platform.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/platform/host.h"
+
+struct HeapBlock {
+    std::unique_ptr<uint8_t[]> bytes;
+    uint16_t size;
+};
+
+struct Session {
+    std::unique_ptr<Host> host;
+    HostOptions options;
+    std::vector<std::string> dos_args;
+    int32_t default_pace = 0;
+    std::map<uint8_t*, HeapBlock> heap_blocks;
+    std::vector<int> open_handles;
+    FILE* trace = nullptr;
+    bool active = false;
+};
+
+Session& session();
+Host& host();
+
+// Every service call starts here: the host's turn, then any interrupt that
+// has fallen due.
+void service_call();
+
+// Lets emulated time pass until `t_ns`, delivering timer ticks at their
+// moments along the way (when interrupts are enabled).
+void advance_time_to(uint64_t t_ns);
+
+// The moment timer tick k falls due.
+uint64_t tick_time_ns(uint64_t k);
+
+// Writes one line to the --trace file, stamped with the emulated time.
+void trace_event(const std::string& what);
+
+// Boots the machine as DOS leaves it: mode 03h, its palette, a blank screen.
+void reset_machine(const HostOptions& options);
+
+// Puts right what a program left: timer vector, files, heap.
+void release_program_resources();
+
+// The nominal free conventional memory of a 640 KiB PC with DOS loaded.
+constexpr int32_t kDefaultMemory = 540000;
+
+// Nanoseconds.
+constexpr uint64_t kNsPerMs = 1000000;

@@ -1,0 +1,131 @@
+#include "host/render/render.h"
+
+#include <string>
+
+#include "common/cp437/cp437.h"
+#include "host/render/vga_font.h"
+
+namespace {
+
+constexpr int kCellWidth = 9;
+constexpr int kCellHeight = 16;
+// The cursor and blinking characters toggle every 16 frames of 70.086 Hz.
+constexpr uint64_t kFrameNs = 14268180;
+constexpr uint64_t kBlinkFrames = 16;
+
+void put_dac_colour(const Machine& m, uint8_t entry, uint8_t* out) {
+    out[0] = dac_to_8bit(m.dac.entries[entry * 3]);
+    out[1] = dac_to_8bit(m.dac.entries[entry * 3 + 1]);
+    out[2] = dac_to_8bit(m.dac.entries[entry * 3 + 2]);
+}
+
+void render_graphics(const Machine& m, RgbImage& image) {
+    image.width = kScreenWidth;
+    image.height = kScreenHeight;
+    image.rgb.resize(kPictureBytes * 3);
+    for (int i = 0; i < kPictureBytes; ++i) put_dac_colour(m, m.graphics[i], &image.rgb[i * 3]);
+}
+
+void render_text(const Machine& m, uint64_t now_ns, RgbImage& image) {
+    image.width = kTextColumns * kCellWidth;
+    image.height = kTextRows * kCellHeight;
+    image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+    const VgaFont& font = vga_font();
+    const bool blink_on = (now_ns / kFrameNs / kBlinkFrames) % 2 == 0;
+    for (int row = 0; row < kTextRows; ++row) {
+        for (int column = 0; column < kTextColumns; ++column) {
+            const int at = (row * kTextColumns + column) * 2;
+            const uint8_t character = m.text[at];
+            const uint8_t attribute = m.text[at + 1];
+            uint8_t fg[3], bg[3];
+            put_dac_colour(m, m.attribute_palette[attribute & 0x0F], fg);
+            put_dac_colour(m, m.attribute_palette[(attribute >> 4) & 0x07], bg);
+            const bool hidden = (attribute & kBlinkBit) && !blink_on;
+            const bool cursor = blink_on && row == m.cursor_row && column == m.cursor_column;
+            // Line-drawing characters C0h..DFh extend into the ninth column.
+            const bool extend = character >= 0xC0 && character <= 0xDF;
+            for (int y = 0; y < kCellHeight; ++y) {
+                const uint8_t bits = hidden ? 0 : font[character][y];
+                const bool cursor_line = cursor && (y == 13 || y == 14);
+                uint8_t* out = &image.rgb[((row * kCellHeight + y) * image.width +
+                                           column * kCellWidth) * 3];
+                for (int x = 0; x < kCellWidth; ++x) {
+                    bool on = x < 8 ? (bits & (0x80 >> x)) != 0 : extend && (bits & 0x01);
+                    if (cursor_line) on = true;
+                    const uint8_t* c = on ? fg : bg;
+                    out[x * 3] = c[0];
+                    out[x * 3 + 1] = c[1];
+                    out[x * 3 + 2] = c[2];
+                }
+            }
+        }
+    }
+}
+
+std::string row_utf8(const Machine& m, int row, bool trim) {
+    std::string bytes;
+    for (int column = 0; column < kTextColumns; ++column) {
+        const uint8_t c = m.text[(row * kTextColumns + column) * 2];
+        bytes += static_cast<char>(c == 0 ? ' ' : c);
+    }
+    if (trim) {
+        const size_t end = bytes.find_last_not_of(' ');
+        bytes.resize(end == std::string::npos ? 0 : end + 1);
+    }
+    return cp437_to_utf8(bytes);
+}
+
+// CGA colour order to ANSI colour order.
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+}  // namespace
+
+void render_display(const Machine& machine, uint64_t now_ns, RgbImage& image) {
+    if (machine.bios_mode == kModeGraphics)
+        render_graphics(machine, image);
+    else
+        render_text(machine, now_ns, image);
+}
+
+std::string text_screen_utf8(const Machine& machine) {
+    std::string out;
+    for (int row = 0; row < kTextRows; ++row) out += row_utf8(machine, row, false) + "\n";
+    return out;
+}
+
+std::string text_screen_for_terminal(const Machine& machine, bool colour) {
+    if (machine.bios_mode != kModeText) return {};
+    int last = -1;
+    for (int row = 0; row < kTextRows; ++row)
+        if (!row_utf8(machine, row, true).empty()) last = row;
+    std::string out;
+    for (int row = 0; row <= last; ++row) {
+        if (!colour) {
+            out += row_utf8(machine, row, true) + "\n";
+            continue;
+        }
+        int current = -1;
+        std::string bytes;
+        int end = kTextColumns;
+        while (end > 0 && (machine.text[(row * kTextColumns + end - 1) * 2] == ' ' ||
+                           machine.text[(row * kTextColumns + end - 1) * 2] == 0))
+            --end;
+        for (int column = 0; column < end; ++column) {
+            const int at = (row * kTextColumns + column) * 2;
+            const uint8_t attribute = machine.text[at + 1];
+            if (attribute != current) {
+                current = attribute;
+                const int fg = attribute & 0x07;
+                const bool bright = (attribute & 0x08) != 0;
+                const int bg = (attribute >> 4) & 0x07;
+                out += "\x1b[0;" + std::to_string((bright ? 90 : 30) + kAnsiColour[fg]);
+                if (bg) out += ";" + std::to_string(40 + kAnsiColour[bg]);
+                out += "m";
+            }
+            const uint8_t c = machine.text[at];
+            append_utf8(out, cp437_to_unicode(c == 0 ? ' ' : c));
+        }
+        out += "\x1b[0m\n";
+    }
+    return out;
+}
