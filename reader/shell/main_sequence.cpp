@@ -1,4 +1,5 @@
 // The reader from start to end: start-up, title and menu, shutdown.
+#include "common/platform/platform.h"
 #include "common/status/status.h"
 #include "reader/shell/shell.h"
 
