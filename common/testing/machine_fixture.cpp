@@ -29,17 +29,6 @@ uint8_t text_attribute(int column, int row) {
     return machine().text[cell_offset(column, row) + 1];
 }
 
-namespace {
-
-std::string slurp_fd(int fd) {
-    std::string out;
-    char buffer[65536];
-    ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, got);
-    return out;
-}
-
-}  // namespace
 
 ProcessResult run_process(const std::vector<std::string>& argv, const std::string& directory,
                           int timeout_s) {
