@@ -1,6 +1,7 @@
 // Digit font source: "colour N" once, then for each digit 0..9 a line
 // "digit D" followed by five rows of five characters, '#' for a pixel in
-// the font's colour and '.' for a transparent one. Blank lines are skipped.
+// the font's colour and '.' for a transparent one. Blank lines are skipped;
+// other lines starting with '#' are comments.
 #pragma once
 
 #include <array>

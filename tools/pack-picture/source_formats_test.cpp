@@ -41,7 +41,7 @@ TEST(PaletteText, RefusesBadFiles) {
 }
 
 std::string glyph_text(int digits) {
-    std::string text = "colour 231\n";
+    std::string text = "# a comment line\ncolour 231\n";
     for (int d = 0; d < digits; ++d) {
         text += "digit " + std::to_string(d) + "\n#....\n.#...\n..#..\n...#.\n.....\n\n";
     }
