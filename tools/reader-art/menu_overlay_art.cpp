@@ -68,9 +68,9 @@ void composite(RgbLayer& layer, const TextMask& mask, int top, int left, Colour 
 void paint_emblem(RgbLayer& layer, const PaletteBytes& palette, double centre_row,
                   double centre_column, double radius) {
     const Colour ring = palette_colour(palette, kLabelGreen);
-    const Colour dark = palette_colour(palette, kMidGreen);
-    const Colour light = palette_colour(palette, kPaleGreen);
-    const Colour grid = palette_colour(palette, kMintWhite);
+    const Colour dark = palette_colour(palette, kLightGreen);
+    const Colour light = palette_colour(palette, kMintWhite);
+    const Colour grid = palette_colour(palette, kDeepGreen);
     const double globe = radius - 3.2;
     const int top = int(centre_row - radius) - 1, bottom = int(centre_row + radius) + 1;
     const int left = int(centre_column - radius) - 1, right = int(centre_column + radius) + 1;
@@ -81,8 +81,8 @@ void paint_emblem(RgbLayer& layer, const PaletteBytes& palette, double centre_ro
             constexpr int kSamples = 8;
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const double x = column + (sx + 0.5) / kSamples - (centre_column + 0.5);
-                    const double y = row + (sy + 0.5) / kSamples - (centre_row + 0.5);
+                    const double x = column + (sx + 0.5) / kSamples - centre_column;
+                    const double y = row + (sy + 0.5) / kSamples - centre_row;
                     const double d = std::hypot(x, y);
                     Colour c;
                     if (d > radius) continue;
@@ -98,19 +98,19 @@ void paint_emblem(RgbLayer& layer, const PaletteBytes& palette, double centre_ro
                         c = mix(dark, light, lit);
                         bool on_grid = false;
                         for (double latitude : {-0.5, 0.0, 0.5}) {
-                            on_grid |= std::abs(ny + latitude) * globe < 0.45;
+                            on_grid |= std::abs(ny + latitude) * globe < 0.5;
                         }
-                        for (double longitude : {0.0, 40.0, -40.0, 72.0, -72.0}) {
+                        for (double longitude : {0.0, 50.0, -50.0}) {
                             const double s = std::sin(longitude * std::numbers::pi / 180);
                             if (s == 0) {
-                                on_grid |= std::abs(x) < 0.45;
+                                on_grid |= std::abs(x) < 0.5;
                                 continue;
                             }
                             // Meridian: an ellipse of half-width globe*|s|.
                             const double e = std::sqrt(std::max(0.0, 1 - ny * ny)) * s * globe;
-                            on_grid |= std::abs(x - e) < 0.5;
+                            on_grid |= std::abs(x - e) < 0.55;
                         }
-                        if (on_grid) c = mix(c, grid, 0.85);
+                        if (on_grid) c = mix(c, grid, 0.9);
                     }
                     r += c.r, g += c.g, b += c.b;
                     weight += 1;
@@ -171,7 +171,7 @@ bool draw_menu_overlay_art(const ArtFonts& fonts, const PaletteBytes& palette,
     composite(layer, name, name_top, name_left, palette_colour(palette, kLabelGreen));
     composite(layer, digest, name_top + name.height + 5,
               name_left + (name.width - digest.width) / 2, palette_colour(palette, kEntryText));
-    paint_emblem(layer, palette, 29.5, 210.5, 18.5);
+    paint_emblem(layer, palette, 29.5, 211.0, 18.5);
 
     // Menu entries, centred in their frames.
     double entry_size = 0;

@@ -58,8 +58,8 @@ bool draw_title_overlay(const ArtFonts& fonts, IndexedPicture& picture, std::str
 
     // The name in two lines: VOREL large, DIGEST spaced out to the same width.
     TextMask vorel, digest;
-    if (!fit_text(fonts.name, "VOREL", 3, 4, 184, 44, vorel, error)) return false;
-    if (!fit_text(fonts.heading, "DIGEST", 9, 4, vorel.width, 17, digest, error)) return false;
+    if (!fit_text(fonts.name, "VOREL", 3, 4, 200, 47, vorel, error)) return false;
+    if (!fit_text(fonts.heading, "DIGEST", 10, 4, vorel.width, 18, digest, error)) return false;
     constexpr int kGap = 8;
     const int block_height = vorel.height + kGap + digest.height;
     const int top = static_cast<int>(std::lround(kCentreRow - block_height / 2.0));
