@@ -55,7 +55,7 @@ struct Point {
 constexpr std::array<Point, 17> kLeafHalf = {{
     {0.00, 1.00}, {0.10, 0.80}, {0.21, 0.86}, {0.18, 0.57}, {0.43, 0.70}, {0.49, 0.62},
     {0.74, 0.80}, {0.72, 0.66}, {1.00, 0.72}, {0.83, 0.54}, {0.90, 0.47}, {0.58, 0.36},
-    {0.73, 0.24}, {0.40, 0.27}, {0.37, 0.19}, {0.05, 0.21}, {0.04, 0.00},
+    {0.73, 0.24}, {0.44, 0.22}, {0.38, 0.13}, {0.05, 0.17}, {0.04, 0.00},
 }};
 
 std::vector<Point> leaf_polygon() {
@@ -88,15 +88,14 @@ Point to_pixels(Point p) {
             kLeafBottom + 1 - p.y * (kLeafBottom + 1 - kLeafTop)};
 }
 
-// The midrib and the veins to the five main tips, in pixels.
+// The midrib and the veins to the four side tips, in pixels.
 std::vector<std::array<Point, 2>> leaf_veins() {
-    const Point base = to_pixels({0, 0.22});
+    const Point base = to_pixels({0, 0.31});
     const Point fork = to_pixels({0, 0.36});
     std::vector<std::array<Point, 2>> veins = {{to_pixels({0, 0.02}), to_pixels({0, 0.93})}};
     for (double side : {-1.0, 1.0}) {
         veins.push_back({fork, to_pixels({side * 0.90, 0.70})});
-        veins.push_back({base, to_pixels({side * 0.66, 0.26})});
-        veins.push_back({to_pixels({0, 0.52}), to_pixels({side * 0.68, 0.76})});
+        veins.push_back({base, to_pixels({side * 0.66, 0.25})});
     }
     return veins;
 }
@@ -137,10 +136,9 @@ IndexedImage make_texture() {
                 const double light = std::max(0.0, 1.0 - std::hypot(p.x - centre.x, p.y - centre.y) / 130.0);
                 double t = (0.2 + 0.8 * light) * (0.55 + 0.45 * facing) + 0.2 * (mottle(x * 3.0, y * 3.0, 3) - 0.5);
                 if (vein < 1.4) t -= 0.35 * (1.4 - vein) / 1.4 + 0.12;
-                if (covered < kSamples * kSamples) t = std::min(t, 0.15 + 0.5 * covered / double(kSamples * kSamples));
+                if (covered < kSamples * kSamples) t = std::min(t, 0.05 + 0.6 * covered / double(kSamples * kSamples));
                 t = std::clamp(t, 0.0, 1.0);
                 entry = kLeafFirst + static_cast<int>(std::lround(t * (kLeafLast - kLeafFirst)));
-                if (covered * 3 < kSamples * kSamples) entry = kBackgroundLast;  // a thin rim
             }
             image.pixels[static_cast<size_t>(y) * kWidth + x] = static_cast<uint8_t>(entry);
         }

@@ -1,6 +1,7 @@
 // The intro's run-length format: (colour, count) byte pairs, count 1..255.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

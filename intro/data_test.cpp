@@ -1,0 +1,125 @@
+// The built-in streams and palette against their editable sources, and the
+// art against the layout it must keep.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/testing/machine_fixture.h"
+#include "host/png/png_io.h"
+#include "intro/data/intro_data.h"
+#include "intro/intro_state.h"
+#include "intro/runs.h"
+#include "tools/pack-runs/palette_text.h"
+
+namespace {
+
+const std::string kSources = VOREL_INTRO_DATA_DIR;
+constexpr uint8_t kUntouched = 0xEE;
+
+IndexedImage source_picture(const std::string& name) {
+    IndexedImage image;
+    std::string error;
+    EXPECT_TRUE(read_png_indexed(kSources + "/" + name, image, error)) << error;
+    return image;
+}
+
+class IntroDataTest : public MachineTest {};
+
+TEST_F(IntroDataTest, TextureStreamUnpacksToTheSourceButItsLastByte) {
+    const IndexedImage source = source_picture("texture.png");
+    ASSERT_EQ(source.width, 320);
+    ASSERT_EQ(source.height, 160);
+    std::vector<uint8_t> texture(kGlobeBufferBytes, kUntouched);
+    unpack_runs(texture_stream, texture_stream_length, texture.data(), kGlobeBufferBytes);
+    EXPECT_TRUE(std::equal(texture.begin(), texture.end() - 1, source.pixels.begin()));
+    EXPECT_EQ(texture.back(), kUntouched);
+}
+
+TEST_F(IntroDataTest, TextureStreamCarriesColourZeroRowsBelowTheTexture) {
+    // Without the limit the runs cover 63999 bytes: rows 160..199 are 0.
+    std::vector<uint8_t> picture(kPictureBytes, kUntouched);
+    unpack_runs(texture_stream, texture_stream_length, picture.data(), kPictureBytes);
+    for (size_t i = kGlobeBufferBytes; i + 1 < picture.size(); ++i) ASSERT_EQ(picture[i], 0) << i;
+    EXPECT_EQ(picture.back(), kUntouched);
+}
+
+TEST_F(IntroDataTest, BackdropStreamCoversTheScreenButItsLastPixel) {
+    const IndexedImage source = source_picture("backdrop.png");
+    ASSERT_EQ(source.width, 320);
+    ASSERT_EQ(source.height, 200);
+    std::vector<uint8_t> screen(kPictureBytes, kUntouched);
+    unpack_runs(backdrop_stream, backdrop_stream_length, screen.data(), kPictureBytes);
+    EXPECT_TRUE(std::equal(screen.begin(), screen.end() - 1, source.pixels.begin()));
+    EXPECT_EQ(screen.back(), kUntouched);
+    // The runs end exactly there: nothing is cut by the limit.
+    int covered = 0;
+    for (int k = 0; k + 1 < backdrop_stream_length; k += 2) covered += backdrop_stream[k + 1];
+    EXPECT_EQ(covered, kPictureBytes - 1);
+}
+
+TEST_F(IntroDataTest, BuiltinPaletteIsTheSourceFile) {
+    Palette source{};
+    std::string error;
+    ASSERT_TRUE(read_palette_text(kSources + "/builtin_palette.txt", source, error)) << error;
+    EXPECT_EQ(builtin_palette, source);
+}
+
+TEST_F(IntroDataTest, PaletteHasTheGreyRampGreensAndWhite) {
+    auto entry = [](int e) {
+        return std::array<int, 3>{builtin_palette[3 * e], builtin_palette[3 * e + 1], builtin_palette[3 * e + 2]};
+    };
+    for (int e = 0; e <= 4; ++e) EXPECT_EQ(entry(e), (std::array<int, 3>{0, 0, 0}));
+    for (int n = 1; n <= 62; ++n)
+        for (int e = 3 * n + 2; e <= 3 * n + 4; ++e) EXPECT_EQ(entry(e), (std::array<int, 3>{n, n, n})) << e;
+    EXPECT_EQ(entry(191), (std::array<int, 3>{63, 63, 63}));
+    for (int e = 192; e <= 254; ++e) {
+        const auto rgb = entry(e);
+        EXPECT_GE(rgb[0], 1) << e;
+        EXPECT_LE(rgb[0], 14) << e;
+        EXPECT_GE(rgb[1], 11) << e;
+        EXPECT_LE(rgb[1], 53) << e;
+        EXPECT_EQ(rgb[2], 0) << e;
+    }
+    EXPECT_EQ(entry(255), (std::array<int, 3>{63, 63, 63}));
+}
+
+struct Extent {
+    int left = 1000, top = 1000, right = -1, bottom = -1;
+    bool operator==(const Extent&) const = default;
+};
+
+template <typename Lit>
+Extent extent(const IndexedImage& image, int left, int right, Lit lit) {
+    Extent e;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = left; x <= right; ++x)
+            if (lit(image.pixels[y * image.width + x])) {
+                e.left = std::min(e.left, x);
+                e.right = std::max(e.right, x);
+                e.top = std::min(e.top, y);
+                e.bottom = std::max(e.bottom, y);
+            }
+    return e;
+}
+
+TEST_F(IntroDataTest, BackdropLettersStandWhereTheLayoutWantsThem) {
+    const IndexedImage backdrop = source_picture("backdrop.png");
+    auto lit = [](uint8_t v) { return v != 0; };
+    EXPECT_EQ(extent(backdrop, 0, 90, lit), (Extent{14, 13, 67, 187}));      // V
+    EXPECT_EQ(extent(backdrop, 91, 229, lit), (Extent{103, 8, 215, 47}));    // ore
+    EXPECT_EQ(extent(backdrop, 230, 319, lit), (Extent{253, 13, 306, 188})); // l
+    for (uint8_t v : backdrop.pixels) ASSERT_LE(v, 170);
+}
+
+TEST_F(IntroDataTest, TextureIsGreenWithTheLeafInItsLeftHalf) {
+    const IndexedImage texture = source_picture("texture.png");
+    for (uint8_t v : texture.pixels) {
+        ASSERT_GE(v, 198);
+        ASSERT_LE(v, 254);
+    }
+    // The leaf's shades (230 and up) stay inside its box.
+    EXPECT_EQ(extent(texture, 0, 319, [](uint8_t v) { return v >= 230; }), (Extent{4, 17, 156, 139}));
+}
+
+}  // namespace
