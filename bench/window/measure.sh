@@ -20,7 +20,7 @@ done
 work=$(mktemp -d)
 cp "$build/Vorel.dat" "$work/"
 exec 3> >(cat > "$work/display")
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
 program_pid=
 cleanup() {
@@ -43,14 +43,14 @@ cpu_ns() {
     echo "$total"
 }
 
-# Starts a program, waits for its window; prints the milliseconds it took.
+# Starts a program and waits for its window; window_ms: how long that took.
 launch() {
     local started=$(now_ns)
     (cd "$work" && exec "$@" >/dev/null 2>&1) &
     program_pid=$!
     for _ in $(seq 2000); do
         if xdotool search --name "Vorel Digest" >/dev/null 2>&1; then
-            echo $(( ($(now_ns) - started) / 1000000 ))
+            window_ms=$(( ($(now_ns) - started) / 1000000 ))
             return
         fi
         sleep 0.002
@@ -81,13 +81,13 @@ printf "%-34s %10s %10s %12s\n" "scenario" "cpu %" "peak MB" "window ms"
 run_reader() {  # label, keys before measuring, reader arguments...
     local label=$1 keys=$2
     shift 2
-    local ms=$(launch "$build/bin/reader" "$@")
+    launch "$build/bin/reader" "$@"
     sleep 0.5
     xdotool key space  # ends the opening wait: the menu
     sleep 1
     [ -n "$keys" ] && { xdotool key --delay 100 $keys; sleep 2; }
     local cpu=$(cpu_share)
-    printf "%-34s %10s %10s %12s\n" "$label" "$cpu" "$(peak_mb)" "$ms"
+    printf "%-34s %10s %10s %12s\n" "$label" "$cpu" "$(peak_mb)" "$window_ms"
     finish
 }
 
@@ -95,8 +95,8 @@ run_reader "reader menu, colours cycling" ""
 run_reader "reader menu, /- (still)" "" /-
 run_reader "reader viewer" "Down Return"
 
-ms=$(launch "$build/bin/intro")
+launch "$build/bin/intro"
 sleep 2
 cpu=$(cpu_share)
-printf "%-34s %10s %10s %12s\n" "intro globe" "$cpu" "$(peak_mb)" "$ms"
+printf "%-34s %10s %10s %12s\n" "intro globe" "$cpu" "$(peak_mb)" "$window_ms"
 finish

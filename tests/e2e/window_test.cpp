@@ -96,7 +96,8 @@ private:
     bool exited_ = false;
 };
 
-// Xvfb on a display number it picks itself.
+// Xvfb on a display number it picks itself. It must not reset when its last
+// client leaves: a program started then could not connect.
 class Xvfb {
 public:
     explicit Xvfb(const std::string& program) {
@@ -110,7 +111,7 @@ public:
             dup2(null, 2);
             std::string fd = std::to_string(fds[1]);
             execl(program.c_str(), program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                  "-nolisten", "tcp", static_cast<char*>(nullptr));
+                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -260,7 +261,7 @@ protected:
             if (found.exit_code == 0 && !found.out.empty()) return std::stoul(found.out);
             std::this_thread::sleep_for(20ms);
         }
-        ADD_FAILURE() << "no window within 10 s";
+        ADD_FAILURE() << "no window within 10 s; the program said: " << read_file(dir_ + "/stderr.txt");
         return 0;
     }
     void keys(const std::vector<std::string>& names) {
