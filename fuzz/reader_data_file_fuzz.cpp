@@ -1,0 +1,74 @@
+// The reader's start-up and all three sections, from any data file: the input
+// is written as Vorel.dat into a directory of its own, then the start-up
+// phases that touch the file run as in start_up (pictures, line pool,
+// resources), and each section is opened in the viewer and left with Esc.
+// A run ends normally or through ProgramEnd (error line, run-time error);
+// anything else is a fault.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/platform/machine.h"
+#include "common/platform/platform.h"
+#include "common/platform/program.h"
+#include "reader/data/builtin_items.h"
+#include "reader/shell/reader_state.h"
+#include "reader/shell/shell.h"
+#include "reader/viewer/line_pool.h"
+#include "reader/viewer/page_view.h"
+
+namespace {
+
+constexpr uint16_t kEscKey = 0x011B;
+
+void write_data_file(const uint8_t* data, size_t size) {
+    FILE* f = std::fopen("Vorel.dat", "wb");
+    if (!f) std::abort();
+    if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+    std::fclose(f);
+}
+
+// What the previous run left in the reader's program-wide state.
+void reset_reader_state() {
+    title_picture = menu_overlay = title_overlay = nullptr;
+    data_file = DosFile{};
+    directory = DataDirectory{};
+    line_pool.size = 0;
+    use_interrupts = true;
+    brightness = 0;
+}
+
+void run_reader_on_data_file() {
+    title_picture = allocate(kPictureBytes);
+    menu_overlay = allocate(kPictureBytes);
+    title_overlay = allocate(kPictureBytes);
+    fill_line_pool();
+    load_resources();
+    for (uint8_t s = 1; s <= kSectionCount; ++s) {
+        keyboard_push(kEscKey);
+        view_section(s);
+    }
+    shut_down();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char pattern[] = "/tmp/vorel-fuzz-reader-XXXXXX";
+    if (!mkdtemp(pattern) || chdir(pattern) != 0) std::abort();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    write_data_file(data, size);
+    reset_reader_state();
+    boot_machine_for_test();
+    try {
+        run_reader_on_data_file();
+    } catch (const ProgramEnd&) {
+    }
+    shut_machine_for_test();
+    return 0;
+}
