@@ -1,1 +1,65 @@
-// being written
+// One pass of the intro's show loop: the globe drawn into the band, the band
+// sent to video memory, the texture turned. Unpaced, as the PC ran it.
+#include <benchmark/benchmark.h>
+
+#include "common/platform/platform.h"
+#include "common/platform/program.h"
+#include "intro/data/intro_data.h"
+#include "intro/globe.h"
+#include "intro/intro_state.h"
+#include "intro/runs.h"
+
+namespace {
+
+void prepare() {
+    boot_machine_for_test();
+    set_video_mode(kModeGraphics);
+    globe_texture = allocate(kGlobeBufferBytes);
+    globe_band = allocate(kGlobeBufferBytes);
+    unpack_runs(texture_stream, texture_stream_length, globe_texture, kGlobeBufferBytes);
+    unpack_runs(backdrop_stream, backdrop_stream_length, graphics_frame(), kPictureBytes);
+    build_chord_table();
+    block_copy(globe_band, graphics_frame() + kGlobeBandOffset, kGlobeBufferBytes);
+}
+
+void finish() {
+    release(globe_texture, kGlobeBufferBytes);
+    release(globe_band, kGlobeBufferBytes);
+    shut_machine_for_test();
+}
+
+void BM_ShowLoopPass(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) {
+        draw_globe();
+        block_copy(graphics_frame() + kGlobeBandOffset, globe_band, kGlobeBufferBytes);
+        scroll_texture();
+        benchmark::ClobberMemory();
+    }
+    finish();
+}
+BENCHMARK(BM_ShowLoopPass);
+
+void BM_DrawGlobe(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) {
+        draw_globe();
+        benchmark::ClobberMemory();
+    }
+    finish();
+}
+BENCHMARK(BM_DrawGlobe);
+
+void BM_ScrollTexture(benchmark::State& state) {
+    prepare();
+    for (auto _ : state) {
+        scroll_texture();
+        benchmark::ClobberMemory();
+    }
+    finish();
+}
+BENCHMARK(BM_ScrollTexture);
+
+}  // namespace
+
+BENCHMARK_MAIN();
