@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,6 +53,12 @@ int16_t dos_open(DosFile& file, std::string_view name, DosAccess access) {
     const int flags = (access == DosAccess::read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     const int handle = open(host_name.c_str(), flags);
     if (handle < 0) return errno == ENOENT ? kDosFileNotFound : kDosAccessDenied;
+    // DOS opens no directory; the host would, and the first read would fail.
+    struct stat status {};
+    if (fstat(handle, &status) != 0 || S_ISDIR(status.st_mode)) {
+        close(handle);
+        return kDosAccessDenied;
+    }
     file.handle = handle;
     session().open_handles.push_back(handle);
     trace_event("open " + host_name);
@@ -89,5 +96,6 @@ void dos_close(DosFile& file) {
     const int handle = file.handle;
     file.handle = -1;
     forget_handle(handle);
-    if (close(handle) != 0) run_time_error(kErrorDiskRead);
+    const bool closed = close(handle) == 0;
+    if (!closed || session().options.fail_close) run_time_error(kErrorDiskRead);
 }

@@ -13,7 +13,7 @@ int32_t mem_available() {
 uint8_t* allocate(uint16_t bytes) {
     service_call();
     Machine& m = machine();
-    if (bytes == 0 || bytes > kLargestBlock || bytes > m.heap_free)
+    if (bytes == 0 || bytes > kLargestBlock || bytes > m.heap_free || session().options.fail_alloc)
         run_time_error(kErrorHeapOverflow);
     HeapBlock block{std::make_unique<uint8_t[]>(bytes), bytes};
     uint8_t* address = block.bytes.get();

@@ -49,4 +49,20 @@ TEST_F(HeapTest, FailuresAreRunTimeErrors) {
     }
 }
 
+// The debug option --fail alloc.
+class FailAllocTest : public MachineTest {
+protected:
+    HostOptions options() const override {
+        HostOptions o;
+        o.fail_alloc = true;
+        return o;
+    }
+};
+
+TEST_F(FailAllocTest, EveryAllocationIsARunTimeError) {
+    const int32_t before = mem_available();
+    EXPECT_EQ(exit_code_of([] { allocate(80); }), kErrorHeapOverflow);
+    EXPECT_EQ(mem_available(), before);
+}
+
 }  // namespace

@@ -16,6 +16,11 @@ struct HostOptions {
     int32_t memory = -1;           // --mem; -1: the default budget
     bool no_vga = false;           // --no-vga
     bool tick_every_call = false;  // --tick-every-call (debug)
+    // --fail close|alloc (debug): faults a real PC rarely shows on demand, so
+    // their run-time errors can be tested: every close of a file fails, every
+    // allocation fails.
+    bool fail_close = false;
+    bool fail_alloc = false;
     std::string trace_path;        // --trace FILE
     int32_t idle_limit_ms = 60000; // headless: virtual time allowed after the script ends
     int32_t pace = -1;             // --pace N: retraces per animation pass, 0 unpaced; -1 default

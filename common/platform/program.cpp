@@ -121,7 +121,10 @@ void run_time_error(uint8_t error_number) {
     Machine& m = g_machine;
     m.interrupt_guard_depth = 0;
     m.in_interrupt = false;
-    if (m.timer_vector != bios_timer_handler) m.timer_vector = bios_timer_handler;
+    if (m.timer_vector != bios_timer_handler) {
+        m.timer_vector = bios_timer_handler;
+        trace_event("int08 restored at exit");
+    }
     // The report must be readable: leave graphics for text mode first.
     if (m.bios_mode != kModeText) set_video_mode(kModeText);
     text_colour = 0x07;
@@ -180,6 +183,15 @@ bool parse_host_options(int argc, char** argv, HostOptions& options,
         else if (word == "--tick-every-call") ok = flag(options.tick_every_call, true);
         else if (word == "--fullscreen") ok = flag(options.fullscreen, true);
         else if (word == "--no-aspect") ok = flag(options.aspect, false);
+        else if (word == "--fail") {
+            ok = take_value();
+            if (ok && value == "close") options.fail_close = true;
+            else if (ok && value == "alloc") options.fail_alloc = true;
+            else if (ok) {
+                error = "--fail takes close or alloc, not '" + value + "'";
+                ok = false;
+            }
+        }
         else if (word == "--keys") ok = take_value() && ((options.keys = value), true);
         else if (word == "--trace") ok = take_value() && ((options.trace_path = value), true);
         else if (word == "--mem") ok = take_int(0, 655360, options.memory);
@@ -216,6 +228,8 @@ std::string host_options_help(const char* program_name) {
            "  --trace FILE        log mode sets, timer vector changes, keys and the exit,\n"
            "                      stamped with the emulated time in milliseconds\n"
            "  --tick-every-call   debug: a timer tick at every service call\n"
+           "  --fail close|alloc  debug: every file close, or every allocation, fails\n"
+           "                      (run-time errors 100 and 203); may be given twice\n"
            "  --scale N           window: integer scale factor (default: fit the desktop)\n"
            "  --fullscreen        window: start in fullscreen (Alt+Enter toggles)\n"
            "  --no-aspect         window: square pixels instead of 4:3\n";

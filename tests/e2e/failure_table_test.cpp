@@ -1,0 +1,187 @@
+// Every way the two programs end in failure, one row each: what the terminal
+// shows (the final text screen as the DOS prompt shows it, with the bells where
+// they sound), the exit code, and from the trace whether graphics were ever
+// shown and the timer vector was given back. The platform's run-time errors
+// that a real machine seldom shows on demand come from the debug option
+// --fail (a failed close, heap exhaustion).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "common/testing/machine_fixture.h"
+
+namespace {
+
+const std::string kSignature("Vorel Digest Dat File\x1A", 22);
+
+void put32(std::string& out, int32_t v) {
+    for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+}
+
+// A sound issue: number 7, a striped title picture, three one-line texts.
+std::string sound_issue() {
+    const std::string texts[3] = {"One\r\n", "Two\r\n", "Three\r\n"};
+    std::string file = kSignature;
+    file += std::string("\0\0\7\0", 4);
+    int32_t start = 50 + 64000;
+    for (const auto& t : texts) put32(file, static_cast<int32_t>(t.size()));
+    for (const auto& t : texts) {
+        put32(file, start);
+        start += static_cast<int32_t>(t.size());
+    }
+    for (int i = 0; i < 64000; ++i) file += static_cast<char>(1 + i % 200);
+    for (const auto& t : texts) file += t;
+    return file;
+}
+
+std::string with_byte(std::string file, size_t at, char value) {
+    file[at] = value;
+    return file;
+}
+
+// How Vorel.dat is put into the run's directory.
+enum class DataFile { none, file, directory, link_loop };
+
+// Leaves the menu through its last entry once the title sequence is over.
+const char* const kLeaveReader = "wait:7000 Up wait:100 Enter";
+
+const std::string kBanner = "■ Vorel Digest v1.0 by Kelvarn  (/? for help)\n";
+const std::string kHelp =
+    "■ Help --\n"
+    "  Parameters:\n"
+    "     /-  Turns off use of interrupts\n"
+    "     /?  Displays this Screen\n";
+const std::string kDataError = "■ Error Loading Vorel.Dat\n";
+const std::string kShortRead = "Runtime error 100: disk read error\n";
+const std::string kHeapFull = "Runtime error 203: heap overflow error\n";
+
+struct Row {
+    const char* what;
+    const char* program;
+    std::vector<std::string> args;
+    DataFile data_kind;
+    std::string data;
+    std::string terminal;  // standard output, bells included
+    int exit_code;
+    bool graphics_shown;   // mode 13h was taken at some point
+};
+
+std::vector<Row> failure_rows() {
+    const std::string issue = sound_issue();
+    return {
+        // The reader's start-up and shutdown.
+        {"reader /?", "reader", {"/?"}, DataFile::file, issue, kBanner + kHelp, 0, false},
+        {"reader, too little memory", "reader", {"--mem", "199999"}, DataFile::file, issue,
+         "\a" + kBanner + "■ (0K) of additional memory REQUIRED\n", 1, false},
+        {"reader, 48K short", "reader", {"--mem", "150000"}, DataFile::file, issue,
+         "\a" + kBanner + "■ (48K) of additional memory REQUIRED\n", 1, false},
+        {"data file missing", "reader", {}, DataFile::none, "", "\a" + kBanner + kDataError, 1,
+         false},
+        {"data file missing, no VGA either", "reader", {"--no-vga"}, DataFile::none, "",
+         "\a" + kBanner + kDataError, 1, false},
+        {"data file unopenable (a link to itself)", "reader", {}, DataFile::link_loop, "",
+         "\a" + kBanner + kDataError, 1, false},
+        {"data file is a directory", "reader", {}, DataFile::directory, "",
+         "\a" + kBanner + kDataError, 1, false},
+        {"wrong signature (end-of-file mark)", "reader", {}, DataFile::file,
+         with_byte(issue, 21, 0x1B), "\a" + kBanner + kDataError, 1, false},
+        {"wrong signature (letter case)", "reader", {}, DataFile::file, with_byte(issue, 0, 'v'),
+         "\a" + kBanner + kDataError, 1, false},
+        {"empty data file", "reader", {}, DataFile::file, "", kBanner + kShortRead, 100, false},
+        {"too short for the signature", "reader", {}, DataFile::file, kSignature.substr(0, 21),
+         kBanner + kShortRead, 100, false},
+        {"too short for the directory", "reader", {}, DataFile::file, issue.substr(0, 49),
+         kBanner + kShortRead, 100, false},
+        {"too short for the title picture", "reader", {}, DataFile::file,
+         issue.substr(0, 50 + 63999), kBanner + kShortRead, 100, false},
+        {"no VGA", "reader", {"--no-vga"}, DataFile::file, issue, "\a■ VGA REQUIRED\n", 1, false},
+        {"heap exhausted", "reader", {"--fail", "alloc"}, DataFile::file, issue,
+         kBanner + kHeapFull, 203, false},
+        {"failed close of the data file", "reader", {"--fail", "close", "--keys", kLeaveReader},
+         DataFile::file, issue, kShortRead, 100, true},
+        {"failed close of the data file, /-", "reader",
+         {"/-", "--fail", "close", "--keys", kLeaveReader}, DataFile::file, issue, kShortRead,
+         100, true},
+        // The intro.
+        {"intro, too little memory", "intro", {"--mem", "102399"}, DataFile::none, "",
+         "\a■ (0K) of additional memory REQUIRED\n", 1, false},
+        {"intro, 2K short", "intro", {"--mem", "100352"}, DataFile::none, "",
+         "\a■ (2K) of additional memory REQUIRED\n", 1, false},
+        {"intro, no VGA", "intro", {"--no-vga"}, DataFile::none, "", "\a■ VGA REQUIRED\n", 1,
+         false},
+        // The allocations come after the VGA check, in mode 13h.
+        {"intro, heap exhausted", "intro", {"--fail", "alloc"}, DataFile::none, "", kHeapFull, 203,
+         true},
+    };
+}
+
+struct RowRun {
+    ProcessResult result;
+    std::string trace;
+};
+
+RowRun run_row(const Row& row) {
+    const std::string dir = make_temp_dir("failure");
+    const std::string data_path = dir + "/Vorel.dat";
+    switch (row.data_kind) {
+    case DataFile::none: break;
+    case DataFile::file: write_file(data_path, row.data); break;
+    case DataFile::directory: mkdir(data_path.c_str(), 0755); break;
+    case DataFile::link_loop: EXPECT_EQ(symlink("Vorel.dat", data_path.c_str()), 0); break;
+    }
+    std::vector<std::string> argv = {bin_dir() + "/" + row.program, "--headless", "--trace",
+                                     dir + "/trace.txt"};
+    argv.insert(argv.end(), row.args.begin(), row.args.end());
+    RowRun run;
+    run.result = run_process(argv, dir);
+    run.trace = read_file(dir + "/trace.txt");
+    return run;
+}
+
+// The last timer-vector event of a trace: "" when the vector never changed.
+std::string last_timer_event(const std::string& trace) {
+    const size_t at = trace.rfind("int08");
+    if (at == std::string::npos) return {};
+    return trace.substr(at, trace.find('\n', at) - at);
+}
+
+TEST(FailureTable, EveryRowShowsItsTextAndEndsWithItsCode) {
+    for (const Row& row : failure_rows()) {
+        SCOPED_TRACE(row.what);
+        const RowRun run = run_row(row);
+        EXPECT_EQ(run.result.out, row.terminal);
+        EXPECT_EQ(run.result.exit_code, row.exit_code);
+        EXPECT_EQ(run.result.err, "");
+        EXPECT_EQ(run.trace.find("mode 13\n") != std::string::npos, row.graphics_shown);
+        EXPECT_NE(run.trace.find("exit " + std::to_string(row.exit_code)), std::string::npos);
+        // Any way out leaves the BIOS timer handler in place.
+        const std::string timer = last_timer_event(run.trace);
+        EXPECT_TRUE(timer.empty() || timer == "int08 bios" || timer == "int08 restored at exit")
+            << timer;
+    }
+}
+
+// The failed close happens while the timer hook is installed: the run-time
+// error gives the vector back before the program ends.
+TEST(FailureTable, FailedCloseRemovesTheTimerHook) {
+    const Row row{"failed close", "reader", {"--fail", "close", "--keys", kLeaveReader},
+                  DataFile::file, sound_issue(), kShortRead, 100, true};
+    const RowRun run = run_row(row);
+    const size_t hooked = run.trace.rfind("int08 program");
+    const size_t restored = run.trace.rfind("int08 restored at exit");
+    ASSERT_NE(hooked, std::string::npos);
+    ASSERT_NE(restored, std::string::npos);
+    EXPECT_LT(hooked, restored);
+    EXPECT_LT(restored, run.trace.find("exit 100"));
+}
+
+TEST(FailureTable, FailOptionTakesCloseOrAlloc) {
+    const ProcessResult result =
+        run_process({bin_dir() + "/reader", "--headless", "--fail", "disk"}, make_temp_dir("failure"));
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_NE(result.err.find("--fail takes close or alloc, not 'disk'"), std::string::npos)
+        << result.err;
+}
+
+}  // namespace
