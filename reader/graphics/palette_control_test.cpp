@@ -7,6 +7,8 @@
 #include "common/platform/machine.h"
 #include "common/platform/program.h"
 #include "common/testing/machine_fixture.h"
+
+#include <cmath>
 #include "reader/shell/reader_state.h"
 
 namespace {
@@ -261,6 +263,29 @@ TEST_F(TickEveryCallTest, HighlightStaysWholeWhileTheHandlerRuns) {
         }
     }
     hook_timer(false);
+}
+
+// A handler that lets a millisecond pass at every service call, which moves
+// the clock out of any retrace: each retrace wait then ends at a fresh one.
+void millisecond_handler() { delay_ms(1); }
+
+TEST_F(TickEveryCallTest, FadeWaitsForARetraceOnEveryPass) {
+    // 449 lines of 31469 Hz: one frame, one retrace.
+    constexpr double kFrameNs = 449.0 * 1e9 / 31469.0;
+    struct Case {
+        uint8_t first, last;
+        uint16_t steps;
+    };
+    for (const Case c : {Case{10, 9, 3}, Case{10, 9, 1}, Case{5, 5, 4}}) {
+        machine().timer_vector = nullptr;
+        wait_retrace();  // start at the beginning of a retrace
+        const uint64_t start = platform_now_ns();
+        machine().timer_vector = millisecond_handler;
+        fade_palette(c.first, c.last, c.steps, graphics_palette);
+        machine().timer_vector = nullptr;
+        const double frames = (platform_now_ns() - start) / kFrameNs;
+        EXPECT_EQ(std::lround(frames), c.steps + 1) << int(c.first) << ".." << int(c.last);
+    }
 }
 
 }  // namespace
