@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test.
+# Installs what is missing, builds, and runs every test: first the normal
+# build, then every test again in a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer (leak checks on, at every exit of every program
+# the tests run), then a bounded fuzzing run (scripts/fuzz.sh; FUZZ_SECONDS
+# per target, 0 skips it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -8,3 +12,26 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
+
+# Sanitizer build. Every report goes to a file of its own, so a report from a
+# program that a test runs as a child process is seen too, even where the
+# test does not look at its exit code.
+echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_SANITIZE=ON
+cmake --build build-asan -j"$jobs"
+reports=$(pwd)/build-asan/sanitizer-reports
+rm -rf "$reports" && mkdir -p "$reports"
+ASAN_OPTIONS="detect_leaks=1:log_path=$reports/asan" \
+UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/ubsan" \
+LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan-suppressions.txt:print_suppressions=0" \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600
+if [ -n "$(ls -A "$reports")" ]; then
+  echo "sanitizer reports:" >&2
+  cat "$reports"/* >&2
+  exit 1
+fi
+
+if [ "${FUZZ_SECONDS:-60}" != 0 ]; then
+  echo "== bounded fuzzing"
+  bash scripts/fuzz.sh
+fi
