@@ -256,6 +256,20 @@ TEST_P(ReaderMenu, HookRemovedWhenTheScriptStopsTheReaderInTheMenu) {
     }
 }
 
+TEST(ReaderMenuHighlight, StaysWholeWhenTicksComeAtEveryServiceCall) {
+    // A tick between any two port writes of the main line: the highlight's
+    // writes must still land on entries 226..229.
+    const std::string script =
+        "wait:300 Enter wait:50 Down wait:50 dump:second Down wait:50 dump:third Up Up Up Enter";
+    const MenuRun plain = run_reader({}, script);
+    const MenuRun ticking = run_reader({"--tick-every-call"}, script);
+    ASSERT_EQ(plain.result.exit_code, 0) << plain.result.err;
+    ASSERT_EQ(ticking.result.exit_code, 0) << ticking.result.err;
+    for (const char* name : {"second", "third"})
+        EXPECT_EQ(steady_part(ticking.dump(name)), steady_part(plain.dump(name))) << name;
+    EXPECT_NE(steady_part(plain.dump("second")), steady_part(plain.dump("third")));
+}
+
 INSTANTIATE_TEST_SUITE_P(HookAndNoHook, ReaderMenu, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) {
                              return info.param ? std::string("Hooked") : std::string("NoHook");
