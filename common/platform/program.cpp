@@ -37,6 +37,15 @@ bool parse_int(const std::string& text, int32_t low, int32_t high, int32_t& valu
     return true;
 }
 
+// A short fingerprint of the DAC for the trace (FNV-1a over the 768 values).
+std::string dac_fingerprint() {
+    uint32_t hash = 2166136261u;
+    for (uint8_t v : g_machine.dac.entries) hash = (hash ^ v) * 16777619u;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", hash);
+    return text;
+}
+
 void begin_session(const HostOptions& options, const std::vector<std::string>& dos_args,
                    std::unique_ptr<Host> host, int32_t default_pace) {
     Session& s = g_session;
@@ -51,6 +60,7 @@ void begin_session(const HostOptions& options, const std::vector<std::string>& d
     reset_machine(options);
     text_colour = 0x07;
     s.active = true;
+    trace_event("dac " + dac_fingerprint());
 }
 
 void end_session() {
@@ -253,6 +263,7 @@ int run_program_with(const HostOptions& options, const std::vector<std::string>&
         exit_code = end.exit_code;
     }
     release_program_resources();
+    trace_event("dac " + dac_fingerprint());
     trace_event("exit " + std::to_string(exit_code));
     try {
         g_session.host->program_ended(exit_code);

@@ -65,6 +65,12 @@ TEST(IntroEndToEnd, AKeyEndsTheShowWithTheCreditLineAndNothingLeftToRead) {
     for (const auto& e : run.trace)
         if (e.rfind("mode", 0) == 0 || e.rfind("key", 0) == 0 || e.rfind("exit", 0) == 0) order.push_back(e);
     EXPECT_EQ(order, (std::vector<std::string>{"mode 13", "mode 03", "key 0 72", "key 120 45", "exit 0"}));
+    // The DAC ends exactly as it was found: the first and last fingerprints match.
+    std::vector<std::string> dac;
+    for (const auto& e : run.trace)
+        if (e.rfind("dac ", 0) == 0) dac.push_back(e);
+    ASSERT_EQ(dac.size(), 2u);
+    EXPECT_EQ(dac.front(), dac.back());
     // Still in the graphics show when the keys came; a second later the
     // screen is in text mode with the credit line, its palette being restored.
     EXPECT_FALSE(read_file(run.dir + "/show.png").empty());
