@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Bounded fuzzing: builds the libFuzzer targets with AddressSanitizer and
-# UndefinedBehaviorSanitizer (clang, build-fuzz/) and runs each for a fixed
+# UndefinedBehaviorSanitizer (clang, build-asan/, the build in which
+# scripts/test.sh runs the tests a second time) and runs each for a fixed
 # time, starting from the seed corpus in fuzz/corpus/<target>/ (left as it
-# is; new inputs go to build-fuzz/corpus/<target>/). Any fault fails the run
-# and leaves the input that showed it in build-fuzz/artifacts/.
+# is; new inputs go to build-asan/corpus/<target>/). Any fault fails the run
+# and leaves the input that showed it in build-asan/artifacts/.
 #
 #   FUZZ_SECONDS  seconds per target (default 60)
 #   FUZZ_JOBS     targets run at the same time (default: the number of CPUs)
@@ -14,11 +15,9 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-$(nproc)}
 targets=${FUZZ_TARGETS:-"unpack_picture unpack_runs reader_data_file vorel_issue_file vorel_issue_build"}
-# Absolute: some targets work in a directory of their own.
-build=$(pwd)/build-fuzz
-
-cmake -S . -B "$build" -G Ninja -DVOREL_FUZZ=ON -DVOREL_WINDOW=OFF \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+source scripts/sanitizer-build.sh
+configure_sanitizer_build >/dev/null
+build=$sanitizer_build
 # shellcheck disable=SC2046
 cmake --build "$build" -j"$(nproc)" --target $(for t in $targets; do echo "${t}_fuzz"; done)
 

@@ -13,18 +13,20 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
 
-# Sanitizer build. Every report goes to a file of its own, so a report from a
-# program that a test runs as a child process is seen too, even where the
-# test does not look at its exit code.
+# Sanitizer build (clang), shared with the fuzz targets of scripts/fuzz.sh.
+# Every report goes to a file of its own, so a report from a program that a
+# test runs as a child process is seen too, even where the test does not look
+# at its exit code.
 echo "== tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_SANITIZE=ON
-cmake --build build-asan -j"$jobs"
-reports=$(pwd)/build-asan/sanitizer-reports
+source scripts/sanitizer-build.sh
+configure_sanitizer_build
+cmake --build "$sanitizer_build" -j"$jobs"
+reports=$sanitizer_build/sanitizer-reports
 rm -rf "$reports" && mkdir -p "$reports"
 ASAN_OPTIONS="detect_leaks=1:log_path=$reports/asan" \
 UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/ubsan" \
 LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan-suppressions.txt:print_suppressions=0" \
-  ctest --test-dir build-asan --output-on-failure -j"$jobs" --timeout 600
+  ctest --test-dir "$sanitizer_build" --output-on-failure -j"$jobs" --timeout 600
 if [ -n "$(ls -A "$reports")" ]; then
   echo "sanitizer reports:" >&2
   cat "$reports"/* >&2
