@@ -22,6 +22,7 @@ struct HostOptions {
     bool fail_close = false;
     bool fail_alloc = false;
     std::string trace_path;        // --trace FILE
+    std::string exit_dump;         // --dump-at-exit PATH: headless, the last screen
     int32_t idle_limit_ms = 60000; // headless: virtual time allowed after the script ends
     int32_t pace = -1;             // --pace N: retraces per animation pass, 0 unpaced; -1 default
     bool terminal = true;          // bells and the final screen go to the terminal

@@ -203,6 +203,7 @@ bool parse_host_options(int argc, char** argv, HostOptions& options,
             }
         }
         else if (word == "--keys") ok = take_value() && ((options.keys = value), true);
+        else if (word == "--dump-at-exit") ok = take_value() && ((options.exit_dump = value), true);
         else if (word == "--trace") ok = take_value() && ((options.trace_path = value), true);
         else if (word == "--mem") ok = take_int(0, 655360, options.memory);
         else if (word == "--idle-limit") ok = take_int(0, 86400000, options.idle_limit_ms);
@@ -228,6 +229,8 @@ std::string host_options_help(const char* program_name) {
            "                      Right PgUp PgDn Home End Space Tab Backspace F1..F12, or one\n"
            "                      printable character), wait:MS, dump:PATH (PATH.png, and\n"
            "                      PATH.txt in text mode), separated by blanks\n"
+           "  --dump-at-exit PATH headless: when the program ends, a dump of its last\n"
+           "                      screen as with dump:PATH (early exits included)\n"
            "  --idle-limit MS     headless: stop this long after the script ends (default\n"
            "                      60000; exit code 124)\n"
            "  --mem BYTES         free conventional memory at start (default " +

@@ -88,6 +88,7 @@ public:
     }
 
     void program_ended(int) override {
+        if (!options_.exit_dump.empty()) write_dump(options_.exit_dump, clock_ns_);
         if (options_.terminal) write_terminal_screen();
     }
 

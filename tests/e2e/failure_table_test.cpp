@@ -1,7 +1,8 @@
-// Every way the two programs end in failure, one row each: what the terminal
-// shows (the final text screen as the DOS prompt shows it, with the bells where
-// they sound), the exit code, and from the trace whether graphics were ever
-// shown and the timer vector was given back. The platform's run-time errors
+// Every way the two programs end in failure, one row each: the last text
+// screen, all 25 rows of it (--dump-at-exit); what the terminal shows (that
+// screen as the DOS prompt shows it, with the bells where they sound); the
+// exit code; and from the trace whether graphics were ever shown and the
+// timer vector was given back. The platform's run-time errors
 // that a real machine seldom shows on demand come from the debug option
 // --fail (a failed close, heap exhaustion).
 #include <sys/stat.h>
@@ -119,6 +120,7 @@ std::vector<Row> failure_rows() {
 struct RowRun {
     ProcessResult result;
     std::string trace;
+    std::string screen;  // the dump of the last screen, 25 rows of 80 columns
 };
 
 RowRun run_row(const Row& row) {
@@ -131,12 +133,35 @@ RowRun run_row(const Row& row) {
     case DataFile::link_loop: EXPECT_EQ(symlink("Vorel.dat", data_path.c_str()), 0); break;
     }
     std::vector<std::string> argv = {bin_dir() + "/" + row.program, "--headless", "--trace",
-                                     dir + "/trace.txt"};
+                                     dir + "/trace.txt", "--dump-at-exit", dir + "/end"};
     argv.insert(argv.end(), row.args.begin(), row.args.end());
     RowRun run;
     run.result = run_process(argv, dir);
     run.trace = read_file(dir + "/trace.txt");
+    run.screen = read_file(dir + "/end.txt");
     return run;
+}
+
+// The whole screen that shows `lines` (each ending in a newline) from the top
+// row, the other rows blank.
+std::string screen_of(const std::string& lines) {
+    std::string screen;
+    int rows = 0;
+    size_t begin = 0;
+    for (size_t end; (end = lines.find('\n', begin)) != std::string::npos; begin = end + 1) {
+        const std::string row = lines.substr(begin, end - begin);
+        size_t columns = 0;  // in characters, not bytes: the status mark takes three
+        for (unsigned char c : row) columns += (c & 0xC0) != 0x80;
+        screen += row + std::string(80 - columns, ' ') + "\n";
+        ++rows;
+    }
+    for (; rows < 25; ++rows) screen += std::string(80, ' ') + "\n";
+    return screen;
+}
+
+std::string without_bells(std::string text) {
+    std::erase(text, '\a');
+    return text;
 }
 
 // The last timer-vector event of a trace: "" when the vector never changed.
@@ -150,6 +175,7 @@ TEST(FailureTable, EveryRowShowsItsTextAndEndsWithItsCode) {
     for (const Row& row : failure_rows()) {
         SCOPED_TRACE(row.what);
         const RowRun run = run_row(row);
+        EXPECT_EQ(run.screen, screen_of(without_bells(row.terminal)));
         EXPECT_EQ(run.result.out, row.terminal);
         EXPECT_EQ(run.result.exit_code, row.exit_code);
         EXPECT_EQ(run.result.err, "");
