@@ -164,6 +164,14 @@ std::string without_bells(std::string text) {
     return text;
 }
 
+// The DAC fingerprints the trace holds at the start and at the exit.
+std::pair<std::string, std::string> dac_at_start_and_exit(const std::string& trace) {
+    const auto line_at = [&](size_t at) {
+        return at == std::string::npos ? std::string() : trace.substr(at, trace.find('\n', at) - at);
+    };
+    return {line_at(trace.find("dac ")), line_at(trace.rfind("dac "))};
+}
+
 // The last timer-vector event of a trace: "" when the vector never changed.
 std::string last_timer_event(const std::string& trace) {
     const size_t at = trace.rfind("int08");
@@ -181,6 +189,12 @@ TEST(FailureTable, EveryRowShowsItsTextAndEndsWithItsCode) {
         EXPECT_EQ(run.result.err, "");
         EXPECT_EQ(run.trace.find("mode 13\n") != std::string::npos, row.graphics_shown);
         EXPECT_NE(run.trace.find("exit " + std::to_string(row.exit_code)), std::string::npos);
+        // Without graphics, the colours are those the program found.
+        if (!row.graphics_shown) {
+            const auto [start, exit] = dac_at_start_and_exit(run.trace);
+            EXPECT_FALSE(start.empty());
+            EXPECT_EQ(start, exit);
+        }
         // Any way out leaves the BIOS timer handler in place.
         const std::string timer = last_timer_event(run.trace);
         EXPECT_TRUE(timer.empty() || timer == "int08 bios" || timer == "int08 restored at exit")
