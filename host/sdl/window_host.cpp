@@ -229,14 +229,18 @@ private:
     }
 
     void present_frame(uint64_t now) {
-        if (update_snapshot(snapshot_, machine(), now)) {
-            render_display(machine(), now, image_);
-            present_view(view_, image_, repaint_);
-            repaint_ = false;
-        } else if (repaint_ && image_.width > 0) {
-            present_view(view_, image_, true);
-            repaint_ = false;
+        const Machine& m = machine();
+        if (!update_snapshot(snapshot_, m, now) && !repaint_) return;
+        const bool whole = repaint_;
+        repaint_ = false;
+        // Mode 13h goes from video memory through the DAC straight into the
+        // window; text mode and a window without a surface take the picture.
+        if (m.bios_mode == kModeGraphics &&
+            present_indexed(view_, m.graphics.data(), kScreenWidth, kScreenHeight, m.dac.entries.data(), whole)) {
+            return;
         }
+        render_display(m, now, image_);
+        present_view(view_, image_, whole);
     }
 
     void take_screenshot() {

@@ -26,95 +26,41 @@ bool open_renderer(WindowView& view, std::string& error) {
     return true;
 }
 
-// The surface's pixel layout, taken out of the format once per frame.
-struct PixelLayout {
-    uint8_t red_shift, green_shift, blue_shift;
-    uint8_t red_loss, green_loss, blue_loss;
-    uint32_t alpha;
-};
-
-PixelLayout layout_of(const SDL_PixelFormat* format) {
-    return PixelLayout{format->Rshift, format->Gshift, format->Bshift,
-                       format->Rloss,  format->Gloss,  format->Bloss, format->Amask};
+PixelFormat32 format_of(const SDL_PixelFormat* format) {
+    PixelFormat32 result;
+    result.red_shift = format->Rshift;
+    result.green_shift = format->Gshift;
+    result.blue_shift = format->Bshift;
+    result.red_loss = format->Rloss;
+    result.green_loss = format->Gloss;
+    result.blue_loss = format->Bloss;
+    result.alpha = format->Amask;
+    return result;
 }
 
-// Nearest-neighbour scaling of `image` into `rect` of a 32-bit surface. Each
-// source row is converted once and widened through a column table; the
-// further rows it covers are copies of the first. Unless `whole`, rows equal
-// to the last frame's are left as they are. Returns the band of drawn rows
-// (as a rectangle; height 0 when nothing changed).
-SDL_Rect scale_into_surface(WindowView& view, SDL_Surface* surface, const RgbImage& image,
-                            const PlacedRect& rect, bool whole) {
-    if (view.columns.size() != static_cast<size_t>(rect.width) || view.columns_source_width != image.width) {
-        view.columns.resize(static_cast<size_t>(rect.width));
-        for (int x = 0; x < rect.width; ++x) {
-            view.columns[x] = static_cast<int>(static_cast<int64_t>(x) * image.width / rect.width);
-        }
-        view.columns_source_width = image.width;
-    }
-    const bool compare = !whole && view.previous.width == image.width && view.previous.height == image.height;
-    const size_t row_bytes = static_cast<size_t>(image.width) * 3;
-    const PixelLayout layout = layout_of(surface->format);
-    view.row.resize(static_cast<size_t>(image.width));
-    auto* pixels = static_cast<uint8_t*>(surface->pixels);
-    int first_drawn = rect.height;
-    int last_drawn = -1;
-    int previous_source_row = -1;
-    bool previous_drawn = false;
-    uint32_t* previous_line = nullptr;
-    for (int y = 0; y < rect.height; ++y) {
-        int source_row = static_cast<int>(static_cast<int64_t>(y) * image.height / rect.height);
-        auto* line = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(rect.y + y) * surface->pitch) +
-                     rect.x;
-        if (source_row == previous_source_row) {
-            if (!previous_drawn) continue;
-            std::memcpy(line, previous_line, static_cast<size_t>(rect.width) * 4);
-            last_drawn = y;
-            continue;
-        }
-        previous_source_row = source_row;
-        previous_line = line;
-        const uint8_t* source = image.rgb.data() + static_cast<size_t>(source_row) * row_bytes;
-        previous_drawn = !compare || std::memcmp(source, view.previous.rgb.data() + source_row * row_bytes,
-                                                 row_bytes) != 0;
-        if (!previous_drawn) continue;
-        uint32_t* row = view.row.data();
-        for (int x = 0; x < image.width; ++x) {
-            const uint8_t* rgb = source + x * 3;
-            row[x] = (static_cast<uint32_t>(rgb[0] >> layout.red_loss) << layout.red_shift) |
-                     (static_cast<uint32_t>(rgb[1] >> layout.green_loss) << layout.green_shift) |
-                     (static_cast<uint32_t>(rgb[2] >> layout.blue_loss) << layout.blue_shift) | layout.alpha;
-        }
-        const int* columns = view.columns.data();
-        for (int x = 0; x < rect.width; ++x) line[x] = row[columns[x]];
-        first_drawn = std::min(first_drawn, y);
-        last_drawn = y;
-    }
-    view.previous = image;
-    if (last_drawn < first_drawn) return SDL_Rect{rect.x, rect.y, rect.width, 0};
-    return SDL_Rect{rect.x, rect.y + first_drawn, rect.width, last_drawn - first_drawn + 1};
-}
-
-// False when the window has no surface we can draw into.
-bool present_on_surface(WindowView& view, const RgbImage& image, bool whole) {
+// Draws into the window's surface with `draw(target, whole)`, which returns
+// the rectangle it wrote. False when the window has no surface we can draw into.
+template <typename Draw>
+bool present_on_surface(WindowView& view, int width, int height, bool whole, Draw draw) {
     SDL_Surface* surface = SDL_GetWindowSurface(view.window);
     if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
-    PlacedRect rect = place_image(image.width, image.height, view.aspect, surface->w, surface->h);
+    PlacedRect rect = place_image(width, height, view.aspect, surface->w, surface->h);
     bool moved = rect.x != view.drawn_rect.x || rect.y != view.drawn_rect.y ||
                  rect.width != view.drawn_rect.width || rect.height != view.drawn_rect.height ||
                  surface->w != view.drawn_surface_width || surface->h != view.drawn_surface_height;
     whole = whole || moved;
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_Rect changed{0, 0, 0, 0};
-    if (rect.width > 0 && rect.height > 0) changed = scale_into_surface(view, surface, image, rect, whole);
+    ScaleTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, rect};
+    PlacedRect changed = draw(target, format_of(surface->format), whole);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     view.drawn_rect = rect;
     view.drawn_surface_width = surface->w;
     view.drawn_surface_height = surface->h;
     if (whole) return SDL_UpdateWindowSurface(view.window) == 0;
-    if (changed.h == 0) return true;
-    return SDL_UpdateWindowSurfaceRects(view.window, &changed, 1) == 0;
+    if (changed.width == 0 || changed.height == 0) return true;
+    SDL_Rect update{changed.x, changed.y, changed.width, changed.height};
+    return SDL_UpdateWindowSurfaceRects(view.window, &update, 1) == 0;
 }
 
 void present_with_renderer(WindowView& view, const RgbImage& image) {
@@ -168,7 +114,11 @@ bool open_view(WindowView& view, const HostOptions& options, int source_width, i
 void present_view(WindowView& view, const RgbImage& image, bool whole) {
     if (view.window == nullptr || image.width <= 0 || image.height <= 0) return;
     if (view.use_surface) {
-        if (present_on_surface(view, image, whole)) return;
+        bool shown = present_on_surface(view, image.width, image.height, whole,
+                                        [&](const ScaleTarget& target, const PixelFormat32& format, bool all) {
+                                            return scale_rgb(view.scaler, image, format, target, all);
+                                        });
+        if (shown) return;
         // The surface went away (some desktops drop it on resize): from now
         // on let a renderer draw.
         view.use_surface = false;
@@ -176,6 +126,17 @@ void present_view(WindowView& view, const RgbImage& image, bool whole) {
         if (!open_renderer(view, error)) return;
     }
     present_with_renderer(view, image);
+}
+
+bool present_indexed(WindowView& view, const uint8_t* indexes, int width, int height,
+                     const uint8_t* dac, bool whole) {
+    if (view.window == nullptr || !view.use_surface) return false;
+    return present_on_surface(view, width, height, whole,
+                              [&](const ScaleTarget& target, const PixelFormat32& format, bool all) {
+                                  dac_colour_table(dac, format, view.colours);
+                                  return scale_indexed(view.scaler, indexes, width, height, view.colours,
+                                                       target, all);
+                              });
 }
 
 void toggle_fullscreen(WindowView& view) {

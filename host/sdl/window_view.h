@@ -16,6 +16,7 @@
 #include "common/platform/host.h"
 #include "host/png/png_io.h"
 #include "host/sdl/image_placement.h"
+#include "host/sdl/surface_scaler.h"
 
 struct WindowView {
     SDL_Window* window = nullptr;
@@ -26,10 +27,8 @@ struct WindowView {
     PlacedRect drawn_rect;           // where the last frame went
     int drawn_surface_width = 0;     // the surface it went to
     int drawn_surface_height = 0;
-    std::vector<uint32_t> row;       // one source row, in the surface's format
-    std::vector<int> columns;        // source column of each drawn column
-    int columns_source_width = 0;
-    RgbImage previous;               // the last frame drawn, to redraw only changed rows
+    ScalerState scaler;              // what the surface shows, to redraw only changes
+    ColourTable colours{};           // mode 13h: the DAC in the surface's format
     // The fallback: an SDL renderer with a streaming texture.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -43,5 +42,10 @@ bool open_view(WindowView& view, const HostOptions& options, int source_width, i
 // Shows `image` (the emulated display, RGB) scaled into the window; `whole`
 // redraws the borders too (after a resize or an expose).
 void present_view(WindowView& view, const RgbImage& image, bool whole);
+// Shows mode 13h straight from video memory: `indexes` (`width` x `height`)
+// through `dac` (768 6-bit components), without an RGB picture in between.
+// False when the window has no surface to draw into; present_view then.
+bool present_indexed(WindowView& view, const uint8_t* indexes, int width, int height,
+                     const uint8_t* dac, bool whole);
 void toggle_fullscreen(WindowView& view);
 void close_view(WindowView& view);
