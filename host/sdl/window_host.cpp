@@ -34,7 +34,9 @@ constexpr uint64_t kLongestSleepNs = 4 * kMs;   // a long wait still reads event
 // A program that does nothing but poll the keyboard (a menu, the viewer)
 // sleeps longer, woken at once by a key, and by the next tick or frame.
 constexpr int kIdleStreakForLongSleep = 3;
-constexpr uint64_t kLongestIdleNs = 20 * kMs;
+// Signals end the sleep only at this bound (SDL's wait resumes after them);
+// the timer tick, every 54.9 ms, usually wakes it earlier.
+constexpr uint64_t kLongestIdleNs = 100 * kMs;
 
 uint64_t monotonic_ns() {
     timespec now{};
@@ -95,8 +97,12 @@ public:
     }
 
     void poll() override {
-        ++polls_since_idle_;
         check_stop();
+        // The timer handler's own service calls (a palette rotation writes
+        // hundreds of ports) neither end an idle streak nor show a frame the
+        // handler has only half written.
+        if (machine().in_interrupt) return;
+        ++polls_since_idle_;
         uint64_t now = now_ns();
         if (now >= next_events_ns_ || (view_.window != nullptr && now >= next_frame_ns_)) {
             service(now);
