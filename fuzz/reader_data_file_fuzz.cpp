@@ -1,7 +1,8 @@
 // The reader's start-up and all three sections, from any data file: the input
 // is written as Vorel.dat into a directory of its own, then the start-up
 // phases that touch the file run as in start_up (pictures, line pool,
-// resources), and each section is opened in the viewer and left with Esc.
+// resources), and each section is opened in the viewer, paged through with
+// End, PgUp, Home, PgDn, Down and Up, and left with Esc.
 // A run ends normally or through ProgramEnd (error line, run-time error);
 // anything else is a fault.
 #include <unistd.h>
@@ -21,7 +22,17 @@
 
 namespace {
 
-constexpr uint16_t kEscKey = 0x011B;
+// BIOS key words (scan code, character) that walk a section through every
+// move of the viewer, then leave it.
+constexpr uint16_t kViewerKeys[] = {
+    0x4F00,  // End
+    0x4900,  // PgUp
+    0x4700,  // Home
+    0x5100,  // PgDn
+    0x5000,  // Down
+    0x4800,  // Up
+    0x011B,  // Esc
+};
 
 void write_data_file(const uint8_t* data, size_t size) {
     FILE* f = std::fopen("Vorel.dat", "wb");
@@ -47,7 +58,7 @@ void run_reader_on_data_file() {
     fill_line_pool();
     load_resources();
     for (uint8_t s = 1; s <= kSectionCount; ++s) {
-        keyboard_push(kEscKey);
+        for (uint16_t key : kViewerKeys) keyboard_push(key);
         view_section(s);
     }
     shut_down();
