@@ -3,12 +3,72 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// Rows are compared in blocks of this many pixels.
+constexpr int kBlock = 8;
+
+// Whether pixels x.. of the block starting there are the same in `a` and `b`.
+bool same_block(const uint32_t* a, const uint32_t* b, int x, int width) {
+#if defined(__SSE2__)
+    if (x + kBlock <= width) {
+        const __m128i low = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                                            _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
+        const __m128i high = _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x + 4)),
+                                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x + 4)));
+        return _mm_movemask_epi8(_mm_and_si128(low, high)) == 0xFFFF;
+    }
+#endif
+    return std::memcmp(a + x, b + x, static_cast<size_t>(std::min(kBlock, width - x)) * 4) == 0;
+}
+
+uint32_t* line_at(const ScaleTarget& target, int y) {
+    return reinterpret_cast<uint32_t*>(target.pixels + static_cast<size_t>(target.rect.y + y) * target.pitch) +
+           target.rect.x;
+}
 
 // The first target line or column that shows source line or column `s`
 // (target t shows source t * source_size / target_size).
 int first_target_of(int s, int source_size, int target_size) {
     return static_cast<int>((static_cast<int64_t>(s) * target_size + source_size - 1) / source_size);
+}
+
+// Writes `count` pixels of `in`, each `k` times.
+void widen_whole(const uint32_t* in, int count, int k, uint32_t* out) {
+    int x = 0;
+#if defined(__SSE2__)
+    // Four pixels at a time, spread over k 16-byte stores.
+    if (k == 2) {
+        for (; x + 4 <= count; x += 4, out += 8) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi32(p, p));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_unpackhi_epi32(p, p));
+        }
+    } else if (k == 3) {
+        for (; x + 4 <= count; x += 4, out += 12) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 0, 0, 0)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 1, 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 2)));
+        }
+    } else if (k == 4) {
+        for (; x + 4 <= count; x += 4, out += 16) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 0, 0, 0)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 1, 1, 1)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 2, 2)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 3)));
+        }
+    }
+#endif
+    for (; x < count; ++x) {
+        const uint32_t colour = in[x];
+        for (int j = 0; j < k; ++j) *out++ = colour;
+    }
 }
 
 // Writes source columns first..last of `row` into the target line.
@@ -17,11 +77,7 @@ void widen(ScalerState& state, const uint32_t* row, int width, int first, int la
     if (target_width % width == 0) {
         // Whole multiples (the usual case): every source pixel k times.
         const int k = target_width / width;
-        uint32_t* out = line + first * k;
-        for (int x = first; x <= last; ++x) {
-            const uint32_t colour = row[x];
-            for (int j = 0; j < k; ++j) *out++ = colour;
-        }
+        widen_whole(row + first, last - first + 1, k, line + first * k);
         return;
     }
     if (state.columns_target_width != target_width || state.columns.size() != static_cast<size_t>(target_width)) {
@@ -60,29 +116,42 @@ PlacedRect scale(ScalerState& state, int width, int height, const ScaleTarget& t
         if (y_first >= y_end) continue;  // a shrunk picture leaves this row out
         convert_row(s, row);
         uint32_t* shown = state.shown.data() + static_cast<size_t>(s) * width;
-        int first = 0;
-        int last = width - 1;
-        if (!whole) {
-            while (first < width && row[first] == shown[first]) ++first;
-            if (first == width) continue;
-            while (row[last] == shown[last]) --last;
-        }
-        std::memcpy(shown + first, row + first, static_cast<size_t>(last - first + 1) * 4);
-        const int x_first = first_target_of(first, width, rect.width);
-        const int x_end = std::min(first_target_of(last + 1, width, rect.width), rect.width);
-        if (x_first >= x_end) continue;
-        auto line_at = [&](int y) {
-            return reinterpret_cast<uint32_t*>(target.pixels + static_cast<size_t>(rect.y + y) * target.pitch) +
-                   rect.x;
+        uint32_t* line = line_at(target, y_first);
+        // Source columns first..last, changed, onto every target line of the row.
+        auto draw_run = [&](int first, int last) {
+            std::memcpy(shown + first, row + first, static_cast<size_t>(last - first + 1) * 4);
+            const int x_first = first_target_of(first, width, rect.width);
+            const int x_end = std::min(first_target_of(last + 1, width, rect.width), rect.width);
+            if (x_first >= x_end) return;
+            widen(state, row, width, first, last, line, rect.width, x_first, x_end);
+            const size_t bytes = static_cast<size_t>(x_end - x_first) * 4;
+            for (int y = y_first + 1; y < y_end; ++y) std::memcpy(line_at(target, y) + x_first, line + x_first, bytes);
+            left = std::min(left, x_first);
+            right = std::max(right, x_end);
+            top = std::min(top, y_first);
+            bottom = std::max(bottom, y_end);
         };
-        uint32_t* line = line_at(y_first);
-        widen(state, row, width, first, last, line, rect.width, x_first, x_end);
-        const size_t bytes = static_cast<size_t>(x_end - x_first) * 4;
-        for (int y = y_first + 1; y < y_end; ++y) std::memcpy(line_at(y) + x_first, line + x_first, bytes);
-        left = std::min(left, x_first);
-        right = std::max(right, x_end);
-        top = std::min(top, y_first);
-        bottom = std::max(bottom, y_end);
+        if (whole) {
+            draw_run(0, width - 1);
+            continue;
+        }
+        // Runs of changed blocks of pixels, found a block at a time; one
+        // unchanged block between two changed ones is redrawn with them.
+        int x = 0;
+        for (;;) {
+            while (x < width && same_block(row, shown, x, width)) x += kBlock;
+            if (x >= width) break;
+            const int first = x;
+            int end = std::min(x + kBlock, width);
+            for (x = end; x < width; x += kBlock) {
+                if (!same_block(row, shown, x, width)) {
+                    end = std::min(x + kBlock, width);
+                } else if (x - end >= kBlock) {
+                    break;
+                }
+            }
+            draw_run(first, end - 1);
+        }
     }
     if (right <= left) return written;
     return PlacedRect{rect.x + left, rect.y + top, right - left, bottom - top};

@@ -83,7 +83,7 @@ TEST_P(SurfaceScalerTest, RedrawsExactlyWhatChanged) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceScalerTest,
                          ::testing::Values(Case{"Own", {0, 0, 32, 20}}, Case{"Triple4To3", {5, 3, 96, 72}},
-                                           Case{"Double", {0, 7, 64, 40}}, Case{"Shrunk", {1, 1, 21, 13}},
+                                           Case{"Double", {0, 7, 64, 40}}, Case{"Quadruple", {4, 0, 128, 96}}, Case{"Shrunk", {1, 1, 21, 13}},
                                            Case{"Stretched", {2, 0, 50, 37}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
