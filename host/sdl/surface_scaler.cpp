@@ -92,16 +92,30 @@ void widen(ScalerState& state, const uint32_t* row, int width, int first, int la
 }
 
 // `convert_row(source_row, out)` writes one source row as pixels.
-template <typename ConvertRow>
+// Whether the state holds nothing of a picture of this kind and size: the
+// next frame is drawn whole.
+bool starts_afresh(const ScalerState& state, int width, int height, bool indexed) {
+    return state.source_width != width || state.source_height != height || state.indexed != indexed;
+}
+
+// `row_changed(s)` says whether source row s may differ from what is shown:
+// no, yes (in its changed blocks), or whole (every pixel).
+// `block_same(s, row, x)`: the block at column x of row s (converted in
+// `row`) is shown as it is.
+enum class RowChange { none, blocks, whole };
+
+template <typename ConvertRow, typename RowChanged, typename BlockSame>
 PlacedRect scale(ScalerState& state, int width, int height, const ScaleTarget& target, bool whole,
-                 ConvertRow convert_row) {
+                 bool indexed, ConvertRow convert_row, RowChanged row_changed, BlockSame block_same) {
     const PlacedRect& rect = target.rect;
     PlacedRect written{rect.x, rect.y, 0, 0};
     if (width <= 0 || height <= 0 || rect.width <= 0 || rect.height <= 0) return written;
-    if (state.source_width != width || state.source_height != height) {
+    const bool compare_pixels = !indexed;
+    if (starts_afresh(state, width, height, indexed)) {
         state.source_width = width;
         state.source_height = height;
-        state.shown.assign(static_cast<size_t>(width) * height, 0);
+        state.indexed = indexed;
+        state.shown.assign(compare_pixels ? static_cast<size_t>(width) * height : 0, 0);
         whole = true;
     }
     state.row.resize(static_cast<size_t>(width));
@@ -114,12 +128,14 @@ PlacedRect scale(ScalerState& state, int width, int height, const ScaleTarget& t
         const int y_first = first_target_of(s, height, rect.height);
         const int y_end = std::min(first_target_of(s + 1, height, rect.height), rect.height);
         if (y_first >= y_end) continue;  // a shrunk picture leaves this row out
+        const RowChange change = row_changed(s);
+        if (change == RowChange::none) continue;
         convert_row(s, row);
-        uint32_t* shown = state.shown.data() + static_cast<size_t>(s) * width;
+        uint32_t* shown = compare_pixels ? state.shown.data() + static_cast<size_t>(s) * width : nullptr;
         uint32_t* line = line_at(target, y_first);
         // Source columns first..last, changed, onto every target line of the row.
         auto draw_run = [&](int first, int last) {
-            std::memcpy(shown + first, row + first, static_cast<size_t>(last - first + 1) * 4);
+            if (compare_pixels) std::memcpy(shown + first, row + first, static_cast<size_t>(last - first + 1) * 4);
             const int x_first = first_target_of(first, width, rect.width);
             const int x_end = std::min(first_target_of(last + 1, width, rect.width), rect.width);
             if (x_first >= x_end) return;
@@ -131,7 +147,7 @@ PlacedRect scale(ScalerState& state, int width, int height, const ScaleTarget& t
             top = std::min(top, y_first);
             bottom = std::max(bottom, y_end);
         };
-        if (whole) {
+        if (whole || change == RowChange::whole) {
             draw_run(0, width - 1);
             continue;
         }
@@ -139,12 +155,12 @@ PlacedRect scale(ScalerState& state, int width, int height, const ScaleTarget& t
         // unchanged block between two changed ones is redrawn with them.
         int x = 0;
         for (;;) {
-            while (x < width && same_block(row, shown, x, width)) x += kBlock;
+            while (x < width && block_same(s, row, x)) x += kBlock;
             if (x >= width) break;
             const int first = x;
             int end = std::min(x + kBlock, width);
             for (x = end; x < width; x += kBlock) {
-                if (!same_block(row, shown, x, width)) {
+                if (!block_same(s, row, x)) {
                     end = std::min(x + kBlock, width);
                 } else if (x - end >= kBlock) {
                     break;
@@ -174,16 +190,64 @@ void dac_colour_table(const uint8_t* dac, const PixelFormat32& format, ColourTab
 
 PlacedRect scale_indexed(ScalerState& state, const uint8_t* indexes, int width, int height,
                          const ColourTable& colours, const ScaleTarget& target, bool whole) {
-    return scale(state, width, height, target, whole, [&](int s, uint32_t* out) {
-        const uint8_t* in = indexes + static_cast<size_t>(s) * width;
-        for (int x = 0; x < width; ++x) out[x] = colours[in[x]];
-    });
+    // A row is drawn again when its indexes changed or one of the colours it
+    // uses did: a palette rotation costs a look at each row's colour set,
+    // and rows it does not touch are left alone.
+    const bool afresh = whole || starts_afresh(state, width, height, true) ||
+                        state.indexes.size() != static_cast<size_t>(width) * height;
+    if (afresh) {
+        state.indexes.assign(static_cast<size_t>(width) * height, 0);
+        state.row_colours.assign(static_cast<size_t>(height), ColourSet{});
+    }
+    ColourSet changed{};
+    std::array<uint8_t, 256> colour_changed{};
+    for (int entry = 0; entry < 256; ++entry) {
+        if (colours[entry] == state.colours[entry]) continue;
+        changed[entry / 64] |= uint64_t{1} << (entry % 64);
+        colour_changed[entry] = 1;
+    }
+    state.colours = colours;
+    auto row_changed = [&](int s) {
+        const uint8_t* now = indexes + static_cast<size_t>(s) * width;
+        uint8_t* before = state.indexes.data() + static_cast<size_t>(s) * width;
+        ColourSet& used = state.row_colours[s];
+        if (afresh || std::memcmp(now, before, static_cast<size_t>(width)) != 0) {
+            std::memcpy(before, now, static_cast<size_t>(width));
+            used = ColourSet{};
+            for (int x = 0; x < width; ++x) used[now[x] / 64] |= uint64_t{1} << (now[x] % 64);
+            return RowChange::whole;
+        }
+        const bool touched =
+            ((used[0] & changed[0]) | (used[1] & changed[1]) | (used[2] & changed[2]) | (used[3] & changed[3])) != 0;
+        return touched ? RowChange::blocks : RowChange::none;
+    };
+    // Same indexes: a block changed when one of its colours did.
+    auto block_same = [&](int s, const uint32_t*, int x) {
+        const uint8_t* in = indexes + static_cast<size_t>(s) * width + x;
+        const int end = std::min(kBlock, width - x);
+        uint8_t any = 0;
+        for (int i = 0; i < end; ++i) any |= colour_changed[in[i]];
+        return any == 0;
+    };
+    return scale(
+        state, width, height, target, whole, true,
+        [&](int s, uint32_t* out) {
+            const uint8_t* in = indexes + static_cast<size_t>(s) * width;
+            for (int x = 0; x < width; ++x) out[x] = colours[in[x]];
+        },
+        row_changed, block_same);
 }
 
 PlacedRect scale_rgb(ScalerState& state, const RgbImage& image, const PixelFormat32& format,
                      const ScaleTarget& target, bool whole) {
-    return scale(state, image.width, image.height, target, whole, [&](int s, uint32_t* out) {
-        const uint8_t* in = image.rgb.data() + static_cast<size_t>(s) * image.width * 3;
-        for (int x = 0; x < image.width; ++x, in += 3) out[x] = pack_pixel(format, in[0], in[1], in[2]);
-    });
+    return scale(
+        state, image.width, image.height, target, whole, false,
+        [&](int s, uint32_t* out) {
+            const uint8_t* in = image.rgb.data() + static_cast<size_t>(s) * image.width * 3;
+            for (int x = 0; x < image.width; ++x, in += 3) out[x] = pack_pixel(format, in[0], in[1], in[2]);
+        },
+        [](int) { return RowChange::blocks; },
+        [&](int s, const uint32_t* row, int x) {
+            return same_block(row, state.shown.data() + static_cast<size_t>(s) * image.width, x, image.width);
+        });
 }

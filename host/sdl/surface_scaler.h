@@ -1,7 +1,7 @@
 // Nearest-neighbour scaling of the emulated display into a 32-bit pixel
 // buffer (the window's surface). Only what changed since the last frame is
-// written: a source row is converted once, compared with what is shown, and
-// only its changed columns are widened and copied to the rows below it.
+// written: a source row is converted once, widened into its first target
+// line and copied to the lines below it.
 #pragma once
 
 #include <array>
@@ -28,11 +28,19 @@ uint32_t pack_pixel(const PixelFormat32& format, uint8_t red, uint8_t green, uin
 using ColourTable = std::array<uint32_t, 256>;
 void dac_colour_table(const uint8_t* dac, const PixelFormat32& format, ColourTable& table);
 
-// The pixels the target holds, at the source's resolution, and scratch rows.
+// The colours (DAC entries) a row of a mode 13h picture uses, one bit each.
+using ColourSet = std::array<uint64_t, 4>;
+
+// What the target shows, to find what changed, and scratch rows.
 struct ScalerState {
     int source_width = 0;
     int source_height = 0;
-    std::vector<uint32_t> shown;
+    bool indexed = false;
+    std::vector<uint32_t> shown;  // RGB pictures: the pixels, at the source's resolution
+    // Mode 13h: the indexes and colours shown, and each row's colour set.
+    std::vector<uint8_t> indexes;
+    ColourTable colours{};
+    std::vector<ColourSet> row_colours;
     std::vector<uint32_t> row;
     std::vector<int> columns;  // source column of each target column (shrunk pictures)
     int columns_target_width = 0;

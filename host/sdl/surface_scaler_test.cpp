@@ -77,8 +77,15 @@ TEST_P(SurfaceScalerTest, RedrawsExactlyWhatChanged) {
     EXPECT_EQ(canvas.pixels, canvas.expected(indexes, colours));
     EXPECT_EQ(drawn.x + drawn.width, rect.x + rect.width);
     EXPECT_EQ(drawn.y + drawn.height, rect.y + rect.height);
-    EXPECT_LT(drawn.width, rect.width / 4 + 2);
-    EXPECT_LT(drawn.height, rect.height / 4 + 2);
+    EXPECT_LT(drawn.height, rect.height / 4 + 2);  // the rows of that one source row
+
+    // A colour no pixel uses: nothing to draw.
+    dac[250 * 3] = 63;
+    dac_colour_table(dac.data(), PixelFormat32{}, colours);
+    std::fill(canvas.pixels.begin(), canvas.pixels.end(), 0xDEAD);
+    drawn = scale_indexed(state, indexes.data(), kWidth, kHeight, colours, canvas.target(), false);
+    EXPECT_EQ(drawn.width, 0);
+    EXPECT_TRUE(std::all_of(canvas.pixels.begin(), canvas.pixels.end(), [](uint32_t p) { return p == 0xDEAD; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SurfaceScalerTest,
