@@ -91,7 +91,8 @@ void widen(ScalerState& state, const uint32_t* row, int width, int first, int la
     for (int x = target_first; x < target_end; ++x) line[x] = row[columns[x]];
 }
 
-// `convert_row(source_row, out)` writes one source row as pixels.
+// `convert_row(source_row, out, first, last)` writes columns first..last of
+// a source row as pixels.
 // Whether the state holds nothing of a picture of this kind and size: the
 // next frame is drawn whole.
 bool starts_afresh(const ScalerState& state, int width, int height, bool indexed) {
@@ -130,12 +131,18 @@ PlacedRect scale(ScalerState& state, int width, int height, const ScaleTarget& t
         if (y_first >= y_end) continue;  // a shrunk picture leaves this row out
         const RowChange change = row_changed(s);
         if (change == RowChange::none) continue;
-        convert_row(s, row);
+        // RGB rows are compared as pixels, so converted first; mode 13h
+        // converts only what it draws.
+        if (compare_pixels) convert_row(s, row, 0, width - 1);
         uint32_t* shown = compare_pixels ? state.shown.data() + static_cast<size_t>(s) * width : nullptr;
         uint32_t* line = line_at(target, y_first);
         // Source columns first..last, changed, onto every target line of the row.
         auto draw_run = [&](int first, int last) {
-            if (compare_pixels) std::memcpy(shown + first, row + first, static_cast<size_t>(last - first + 1) * 4);
+            if (compare_pixels) {
+                std::memcpy(shown + first, row + first, static_cast<size_t>(last - first + 1) * 4);
+            } else {
+                convert_row(s, row, first, last);
+            }
             const int x_first = first_target_of(first, width, rect.width);
             const int x_end = std::min(first_target_of(last + 1, width, rect.width), rect.width);
             if (x_first >= x_end) return;
@@ -231,9 +238,9 @@ PlacedRect scale_indexed(ScalerState& state, const uint8_t* indexes, int width, 
     };
     return scale(
         state, width, height, target, whole, true,
-        [&](int s, uint32_t* out) {
+        [&](int s, uint32_t* out, int first, int last) {
             const uint8_t* in = indexes + static_cast<size_t>(s) * width;
-            for (int x = 0; x < width; ++x) out[x] = colours[in[x]];
+            for (int x = first; x <= last; ++x) out[x] = colours[in[x]];
         },
         row_changed, block_same);
 }
@@ -242,9 +249,9 @@ PlacedRect scale_rgb(ScalerState& state, const RgbImage& image, const PixelForma
                      const ScaleTarget& target, bool whole) {
     return scale(
         state, image.width, image.height, target, whole, false,
-        [&](int s, uint32_t* out) {
-            const uint8_t* in = image.rgb.data() + static_cast<size_t>(s) * image.width * 3;
-            for (int x = 0; x < image.width; ++x, in += 3) out[x] = pack_pixel(format, in[0], in[1], in[2]);
+        [&](int s, uint32_t* out, int first, int last) {
+            const uint8_t* in = image.rgb.data() + (static_cast<size_t>(s) * image.width + first) * 3;
+            for (int x = first; x <= last; ++x, in += 3) out[x] = pack_pixel(format, in[0], in[1], in[2]);
         },
         [](int) { return RowChange::blocks; },
         [&](int s, const uint32_t* row, int x) {
