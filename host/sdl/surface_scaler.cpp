@@ -247,13 +247,25 @@ PlacedRect scale_indexed(ScalerState& state, const uint8_t* indexes, int width, 
 
 PlacedRect scale_rgb(ScalerState& state, const RgbImage& image, const PixelFormat32& format,
                      const ScaleTarget& target, bool whole) {
+    const bool afresh = whole || starts_afresh(state, image.width, image.height, false) ||
+                        state.rgb.size() != image.rgb.size();
+    if (afresh) state.rgb.assign(image.rgb.size(), 0);
     return scale(
         state, image.width, image.height, target, whole, false,
         [&](int s, uint32_t* out, int first, int last) {
             const uint8_t* in = image.rgb.data() + (static_cast<size_t>(s) * image.width + first) * 3;
             for (int x = first; x <= last; ++x, in += 3) out[x] = pack_pixel(format, in[0], in[1], in[2]);
         },
-        [](int) { return RowChange::blocks; },
+        [&](int s) {
+            // Rows equal to the last picture's bytes are skipped before any
+            // conversion: a blink or a cursor move changes a few rows.
+            const size_t bytes = static_cast<size_t>(image.width) * 3;
+            const uint8_t* now = image.rgb.data() + s * bytes;
+            uint8_t* before = state.rgb.data() + s * bytes;
+            if (!afresh && std::memcmp(now, before, bytes) == 0) return RowChange::none;
+            std::memcpy(before, now, bytes);
+            return RowChange::blocks;
+        },
         [&](int s, const uint32_t* row, int x) {
             return same_block(row, state.shown.data() + static_cast<size_t>(s) * image.width, x, image.width);
         });

@@ -36,7 +36,9 @@ struct ScalerState {
     int source_width = 0;
     int source_height = 0;
     bool indexed = false;
-    std::vector<uint32_t> shown;  // RGB pictures: the pixels, at the source's resolution
+    // RGB pictures: the last one's bytes, and its pixels as shown.
+    std::vector<uint8_t> rgb;
+    std::vector<uint32_t> shown;
     // Mode 13h: the indexes and colours shown, and each row's colour set.
     std::vector<uint8_t> indexes;
     ColourTable colours{};

@@ -108,3 +108,33 @@ TEST(SurfaceScaler, RgbPicturesInTheSurfaceFormat) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SurfaceScaler, RgbPicturesRedrawOnlyTheirChangedPixels) {
+    RgbImage image;
+    image.width = 16;
+    image.height = 4;
+    image.rgb.assign(16 * 4 * 3, 10);
+    std::vector<uint32_t> pixels(32 * 8);
+    const ScaleTarget target{reinterpret_cast<uint8_t*>(pixels.data()), 32 * 4, {0, 0, 32, 8}};
+    ScalerState state;
+    scale_rgb(state, image, PixelFormat32{}, target, false);
+    EXPECT_EQ(scale_rgb(state, image, PixelFormat32{}, target, false).width, 0);
+    uint8_t* pixel = &image.rgb[(2 * 16 + 13) * 3];
+    pixel[0] = 255;
+    const PlacedRect drawn = scale_rgb(state, image, PixelFormat32{}, target, false);
+    EXPECT_EQ(drawn.y, 4);
+    EXPECT_EQ(drawn.height, 2);
+    EXPECT_LE(drawn.x, 26);
+    EXPECT_GE(drawn.x + drawn.width, 28);
+    EXPECT_LT(drawn.width, 32);
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const uint32_t expected = (y / 2 == 2 && x / 2 == 13) ? 0xFF0A0A : 0x0A0A0A;
+            EXPECT_EQ(pixels[y * 32 + x], expected) << x << "," << y;
+        }
+    }
+}
+
+}  // namespace
