@@ -214,24 +214,36 @@ PlacedRect scale_indexed(ScalerState& state, const uint8_t* indexes, int width, 
         colour_changed[entry] = 1;
     }
     state.colours = colours;
+    // The row's indexes as shown before this frame, while it is drawn.
+    state.old_indexes.resize(static_cast<size_t>(width));
+    uint8_t* old = state.old_indexes.data();
+    bool indexes_changed = false;
     auto row_changed = [&](int s) {
         const uint8_t* now = indexes + static_cast<size_t>(s) * width;
         uint8_t* before = state.indexes.data() + static_cast<size_t>(s) * width;
         ColourSet& used = state.row_colours[s];
-        if (afresh || std::memcmp(now, before, static_cast<size_t>(width)) != 0) {
+        if (afresh) {
+            std::memcpy(before, now, static_cast<size_t>(width));
+            for (int x = 0; x < width; ++x) used[now[x] / 64] |= uint64_t{1} << (now[x] % 64);
+            return RowChange::whole;
+        }
+        indexes_changed = std::memcmp(now, before, static_cast<size_t>(width)) != 0;
+        if (indexes_changed) {
+            std::memcpy(old, before, static_cast<size_t>(width));
             std::memcpy(before, now, static_cast<size_t>(width));
             used = ColourSet{};
             for (int x = 0; x < width; ++x) used[now[x] / 64] |= uint64_t{1} << (now[x] % 64);
-            return RowChange::whole;
+            return RowChange::blocks;
         }
         const bool touched =
             ((used[0] & changed[0]) | (used[1] & changed[1]) | (used[2] & changed[2]) | (used[3] & changed[3])) != 0;
         return touched ? RowChange::blocks : RowChange::none;
     };
-    // Same indexes: a block changed when one of its colours did.
+    // A block changed when one of its indexes or one of their colours did.
     auto block_same = [&](int s, const uint32_t*, int x) {
         const uint8_t* in = indexes + static_cast<size_t>(s) * width + x;
         const int end = std::min(kBlock, width - x);
+        if (indexes_changed && std::memcmp(in, old + x, static_cast<size_t>(end)) != 0) return false;
         uint8_t any = 0;
         for (int i = 0; i < end; ++i) any |= colour_changed[in[i]];
         return any == 0;

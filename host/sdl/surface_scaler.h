@@ -43,6 +43,7 @@ struct ScalerState {
     std::vector<uint8_t> indexes;
     ColourTable colours{};
     std::vector<ColourSet> row_colours;
+    std::vector<uint8_t> old_indexes;  // scratch: one row's indexes before the frame
     std::vector<uint32_t> row;
     std::vector<int> columns;  // source column of each target column (shrunk pictures)
     int columns_target_width = 0;
