@@ -30,7 +30,7 @@ constexpr uint64_t kMs = 1000000;
 constexpr uint64_t kFrameNs = 14268185;      // present at most once per VGA frame (70 Hz)
 constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often the desktop's events are read
 constexpr uint64_t kIdleSleepNs = 1 * kMs;      // an empty keyboard poll yields this long
-constexpr uint64_t kLongestSleepNs = 4 * kMs;   // a long wait still reads events this often
+constexpr uint64_t kLongestSleepNs = 20 * kMs;  // a long wait still reads events this often
 // A program that does nothing but poll the keyboard (a menu, the viewer)
 // sleeps longer, woken at once by a key, and by the next tick or frame.
 constexpr int kIdleStreakForLongSleep = 3;
