@@ -11,7 +11,9 @@ jobs=$(nproc)
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300
+summary=$(mktemp)
+trap 'rm -f "$summary"' EXIT
+ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300 | tee -a "$summary"
 
 # Sanitizer build (clang), shared with the fuzz targets of scripts/fuzz.sh.
 # Every report goes to a file of its own, so a report from a program that a
@@ -26,7 +28,7 @@ rm -rf "$reports" && mkdir -p "$reports"
 ASAN_OPTIONS="detect_leaks=1:log_path=$reports/asan" \
 UBSAN_OPTIONS="print_stacktrace=1:log_path=$reports/ubsan" \
 LSAN_OPTIONS="suppressions=$(pwd)/scripts/lsan-suppressions.txt:print_suppressions=0" \
-  ctest --test-dir "$sanitizer_build" --output-on-failure -j"$jobs" --timeout 600
+  ctest --test-dir "$sanitizer_build" --output-on-failure -j"$jobs" --timeout 600 | tee -a "$summary"
 if [ -n "$(ls -A "$reports")" ]; then
   echo "sanitizer reports:" >&2
   cat "$reports"/* >&2
@@ -37,3 +39,7 @@ if [ "${FUZZ_SECONDS:-60}" != 0 ]; then
   echo "== bounded fuzzing"
   bash scripts/fuzz.sh
 fi
+
+# One closing line for both test runs (reached only when everything passed).
+total=$(awk '/^[0-9]+% tests passed/ { n += $NF } END { print n + 0 }' "$summary")
+echo "tests: $total passed, 0 failed"
