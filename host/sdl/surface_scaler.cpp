@@ -1,6 +1,7 @@
 #include "host/sdl/surface_scaler.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -24,6 +25,23 @@ bool same_block(const uint32_t* a, const uint32_t* b, int x, int width) {
     }
 #endif
     return std::memcmp(a + x, b + x, static_cast<size_t>(std::min(kBlock, width - x)) * 4) == 0;
+}
+
+// Writes `count` pixels into the target. The display server reads the target
+// from another core after every frame: streaming stores write its lines
+// without first fetching them back into our cache, which costs less than the
+// copy itself.
+void stream_pixels(uint32_t* out, const uint32_t* in, int count) {
+#if defined(__SSE2__)
+    while (count > 0 && (reinterpret_cast<uintptr_t>(out) & 15) != 0) {
+        *out++ = *in++;
+        --count;
+    }
+    for (; count >= 4; count -= 4, out += 4, in += 4) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(in)));
+    }
+#endif
+    for (; count > 0; --count) *out++ = *in++;
 }
 
 uint32_t* line_at(const ScaleTarget& target, int y) {
@@ -121,6 +139,8 @@ PlacedRect scale(ScalerState& state, int width, int height, const ScaleTarget& t
     }
     state.row.resize(static_cast<size_t>(width));
     uint32_t* row = state.row.data();
+    state.wide.resize(static_cast<size_t>(rect.width));
+    uint32_t* wide = state.wide.data();
     int left = rect.width;
     int right = 0;
     int top = rect.height;
@@ -135,7 +155,6 @@ PlacedRect scale(ScalerState& state, int width, int height, const ScaleTarget& t
         // converts only what it draws.
         if (compare_pixels) convert_row(s, row, 0, width - 1);
         uint32_t* shown = compare_pixels ? state.shown.data() + static_cast<size_t>(s) * width : nullptr;
-        uint32_t* line = line_at(target, y_first);
         // Source columns first..last, changed, onto every target line of the row.
         auto draw_run = [&](int first, int last) {
             if (compare_pixels) {
@@ -146,9 +165,10 @@ PlacedRect scale(ScalerState& state, int width, int height, const ScaleTarget& t
             const int x_first = first_target_of(first, width, rect.width);
             const int x_end = std::min(first_target_of(last + 1, width, rect.width), rect.width);
             if (x_first >= x_end) return;
-            widen(state, row, width, first, last, line, rect.width, x_first, x_end);
-            const size_t bytes = static_cast<size_t>(x_end - x_first) * 4;
-            for (int y = y_first + 1; y < y_end; ++y) std::memcpy(line_at(target, y) + x_first, line + x_first, bytes);
+            widen(state, row, width, first, last, wide, rect.width, x_first, x_end);
+            for (int y = y_first; y < y_end; ++y) {
+                stream_pixels(line_at(target, y) + x_first, wide + x_first, x_end - x_first);
+            }
             left = std::min(left, x_first);
             right = std::max(right, x_end);
             top = std::min(top, y_first);
@@ -176,6 +196,9 @@ PlacedRect scale(ScalerState& state, int width, int height, const ScaleTarget& t
             draw_run(first, end - 1);
         }
     }
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed pixels are in memory before the server is told
+#endif
     if (right <= left) return written;
     return PlacedRect{rect.x + left, rect.y + top, right - left, bottom - top};
 }

@@ -1,7 +1,7 @@
 // Nearest-neighbour scaling of the emulated display into a 32-bit pixel
 // buffer (the window's surface). Only what changed since the last frame is
-// written: a source row is converted once, widened into its first target
-// line and copied to the lines below it.
+// written: a source row is converted once, widened into a line of our own
+// and streamed to every target line that shows it.
 #pragma once
 
 #include <array>
@@ -44,7 +44,8 @@ struct ScalerState {
     ColourTable colours{};
     std::vector<ColourSet> row_colours;
     std::vector<uint8_t> old_indexes;  // scratch: one row's indexes before the frame
-    std::vector<uint32_t> row;
+    std::vector<uint32_t> row;   // one source row
+    std::vector<uint32_t> wide;  // one target line
     std::vector<int> columns;  // source column of each target column (shrunk pictures)
     int columns_target_width = 0;
 };

@@ -1,6 +1,8 @@
 // The window's drawing without the display server: one mode 13h frame into
 // a 960x720 buffer (the default window), every colour changed as by a
-// palette rotation, and a frame where nothing changed.
+// palette rotation, and a frame where nothing changed. A loop this hot keeps
+// the target in cache, which a window never does (the display server reads
+// it between frames): the streaming stores that pay off there cost here.
 #include <benchmark/benchmark.h>
 
 #include <vector>
