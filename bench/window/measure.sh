@@ -76,6 +76,8 @@ finish() {
     sleep 0.2
 }
 
+# Other work on the machine shows in the figures: say how busy it was.
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
 printf "%-34s %10s %10s %12s\n" "scenario" "cpu %" "peak MB" "window ms"
 
 run_reader() {  # label, keys before measuring, reader arguments...
