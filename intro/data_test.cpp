@@ -10,7 +10,8 @@
 #include "intro/data/intro_data.h"
 #include "intro/intro_state.h"
 #include "intro/runs.h"
-#include "tools/pack-runs/palette_text.h"
+#include "common/platform/types.h"
+#include "tools/pack-picture/palette_file.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(IntroDataTest, BackdropStreamCoversTheScreenButItsLastPixel) {
 TEST_F(IntroDataTest, BuiltinPaletteIsTheSourceFile) {
     Palette source{};
     std::string error;
-    ASSERT_TRUE(read_palette_text(kSources + "/builtin_palette.txt", source, error)) << error;
+    ASSERT_TRUE(read_palette_file(kSources + "/builtin_palette.txt", source, error)) << error;
     EXPECT_EQ(builtin_palette, source);
 }
 

@@ -3,7 +3,8 @@
 #include <cstdio>
 
 #include "tools/intro-art/art.h"
-#include "tools/pack-runs/palette_text.h"
+#include "common/platform/types.h"
+#include "tools/pack-picture/palette_file.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     attach_palette(texture, palette);
     if (!write_png_indexed(dir + "/backdrop.png", backdrop, error) ||
         !write_png_indexed(dir + "/texture.png", texture, error) ||
-        !write_palette_text(dir + "/builtin_palette.txt", palette,
+        !write_palette_file(dir + "/builtin_palette.txt", palette,
                             "intro palette: index red green blue (0..63)", error)) {
         std::fprintf(stderr, "vorel-intro-art: %s\n", error.c_str());
         return 1;

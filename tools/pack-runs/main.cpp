@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "host/png/png_io.h"
-#include "tools/pack-runs/palette_text.h"
+#include "common/platform/types.h"
+#include "tools/pack-picture/palette_file.h"
 #include "tools/pack-runs/run_length.h"
 
 namespace {
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
             a += 2;
             Palette palette{};
             std::string error;
-            if (!read_palette_text(path, palette, error)) return fail(error);
+            if (!read_palette_file(path, palette, error)) return fail(error);
             out << "\nconst Palette " << name << " = {";
             write_bytes(out, palette.data(), palette.size());
             out << "};\n";
