@@ -10,30 +10,16 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing/issue_fixture.h"
 #include "common/testing/machine_fixture.h"
 
 namespace {
 
-const std::string kSignature("Vorel Digest Dat File\x1A", 22);
-
-void put32(std::string& out, int32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-}
-
 // A sound issue: number 7, a striped title picture, three one-line texts.
 std::string sound_issue() {
-    const std::string texts[3] = {"One\r\n", "Two\r\n", "Three\r\n"};
-    std::string file = kSignature;
-    file += std::string("\0\0\7\0", 4);
-    int32_t start = 50 + 64000;
-    for (const auto& t : texts) put32(file, static_cast<int32_t>(t.size()));
-    for (const auto& t : texts) {
-        put32(file, start);
-        start += static_cast<int32_t>(t.size());
-    }
-    for (int i = 0; i < 64000; ++i) file += static_cast<char>(1 + i % 200);
-    for (const auto& t : texts) file += t;
-    return file;
+    std::string picture;
+    for (int i = 0; i < 64000; ++i) picture += static_cast<char>(1 + i % 200);
+    return make_issue_file(7, picture, {"One\r\n", "Two\r\n", "Three\r\n"});
 }
 
 std::string with_byte(std::string file, size_t at, char value) {
@@ -47,12 +33,8 @@ enum class DataFile { none, file, directory, link_loop };
 // Leaves the menu through its last entry once the title sequence is over.
 const char* const kLeaveReader = "wait:7000 Up wait:100 Enter";
 
-const std::string kBanner = "■ Vorel Digest v1.0 by Kelvarn  (/? for help)\n";
-const std::string kHelp =
-    "■ Help --\n"
-    "  Parameters:\n"
-    "     /-  Turns off use of interrupts\n"
-    "     /?  Displays this Screen\n";
+const std::string& kBanner = kReaderBanner;
+const std::string& kHelp = kReaderHelp;
 const std::string kDataError = "■ Error Loading Vorel.Dat\n";
 const std::string kShortRead = "Runtime error 100: disk read error\n";
 const std::string kHeapFull = "Runtime error 203: heap overflow error\n";
@@ -90,7 +72,7 @@ std::vector<Row> failure_rows() {
         {"wrong signature (letter case)", "reader", {}, DataFile::file, with_byte(issue, 0, 'v'),
          "\a" + kBanner + kDataError, 1, false},
         {"empty data file", "reader", {}, DataFile::file, "", kBanner + kShortRead, 100, false},
-        {"too short for the signature", "reader", {}, DataFile::file, kSignature.substr(0, 21),
+        {"too short for the signature", "reader", {}, DataFile::file, kIssueSignature.substr(0, 21),
          kBanner + kShortRead, 100, false},
         {"too short for the directory", "reader", {}, DataFile::file, issue.substr(0, 49),
          kBanner + kShortRead, 100, false},

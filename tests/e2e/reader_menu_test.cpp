@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/testing/issue_fixture.h"
 #include "common/testing/machine_fixture.h"
 #include "host/png/png_io.h"
 
@@ -19,33 +20,13 @@ namespace {
 // carry a ramp of colours 1..223 that shows the fade-in and the cycling.
 constexpr int kSteadyRows = 184;
 
-void put16(std::string& out, uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-}
-
-void put32(std::string& out, int32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-}
-
 std::string make_issue() {
-    const std::string texts[3] = {"Article text\r\n", "Newsletter text\r\n",
-                                  "Memberlist text\r\n"};
-    std::string file("Vorel Digest Dat File\x1A", 22);
-    put16(file, 0);
-    put16(file, 12);
-    int32_t start = 50 + 64000;
-    for (const auto& t : texts) put32(file, static_cast<int32_t>(t.size()));
-    for (const auto& t : texts) {
-        put32(file, start);
-        start += static_cast<int32_t>(t.size());
-    }
+    std::string picture;
     for (int row = 1; row <= 200; ++row)
         for (int column = 1; column <= 320; ++column)
-            file += static_cast<char>(row <= kSteadyRows ? 0 : 1 + (column - 1) % 223);
-    for (const auto& t : texts) file += t;
-    return file;
+            picture += static_cast<char>(row <= kSteadyRows ? 0 : 1 + (column - 1) % 223);
+    return make_issue_file(12, picture,
+                           {"Article text\r\n", "Newsletter text\r\n", "Memberlist text\r\n"});
 }
 
 struct Event {

@@ -4,33 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "common/testing/issue_fixture.h"
 #include "common/testing/machine_fixture.h"
 
 namespace {
 
-const std::string kSignature("Vorel Digest Dat File\x1A", 22);
-
-void put32(std::string& out, int32_t v) {
-    for (int i = 0; i < 4; ++i) out += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-}
-
 // A small sound issue: number 12, a striped title picture, three short texts.
-std::string make_issue(const std::string& signature = kSignature) {
-    const std::string texts[3] = {"Hello\r\nWorld\r\n", "News\r\n", "Members\r\n"};
-    std::string file = signature;
-    file += '\0';
-    file += '\0';
-    file += static_cast<char>(12);
-    file += '\0';
-    int32_t start = 50 + 64000;
-    for (const auto& t : texts) put32(file, static_cast<int32_t>(t.size()));
-    for (const auto& t : texts) {
-        put32(file, start);
-        start += static_cast<int32_t>(t.size());
-    }
-    for (int i = 0; i < 64000; ++i) file += static_cast<char>(1 + (i % 320) % 223);
-    for (const auto& t : texts) file += t;
-    return file;
+std::string make_issue(const std::string& signature = kIssueSignature) {
+    std::string picture;
+    for (int i = 0; i < 64000; ++i) picture += static_cast<char>(1 + (i % 320) % 223);
+    return make_issue_file(12, picture, {"Hello\r\nWorld\r\n", "News\r\n", "Members\r\n"},
+                           signature);
 }
 
 struct ReaderRun {
@@ -52,12 +36,8 @@ ReaderRun run_reader(const std::vector<std::string>& args, const std::string& da
     return run;
 }
 
-const std::string kBanner = "■ Vorel Digest v1.0 by Kelvarn  (/? for help)\n";
-const std::string kHelp =
-    "■ Help --\n"
-    "  Parameters:\n"
-    "     /-  Turns off use of interrupts\n"
-    "     /?  Displays this Screen\n";
+const std::string& kBanner = kReaderBanner;
+const std::string& kHelp = kReaderHelp;
 
 TEST(ReaderStartup, HelpPrintsBannerAndFourLinesWithoutAModeSet) {
     for (const auto& args : std::vector<std::vector<std::string>>{{"/?"}, {"/-", "/?"}, {"/?", "/-"}}) {
@@ -126,8 +106,8 @@ TEST(ReaderStartup, DataFileProblems) {
         {"no data file", "", "", 1, error_line},
         {"end-of-file marker changed", "Vorel.dat", wrong_marker, 1, error_line},
         {"signature in other letter case", "Vorel.dat", other_case, 1, error_line},
-        {"shorter than the signature", "Vorel.dat", kSignature.substr(0, 21), 100, report},
-        {"no directory", "Vorel.dat", kSignature + "1234", 100, report},
+        {"shorter than the signature", "Vorel.dat", kIssueSignature.substr(0, 21), 100, report},
+        {"no directory", "Vorel.dat", kIssueSignature + "1234", 100, report},
         {"title picture cut short", "Vorel.dat", make_issue().substr(0, 50 + 63999), 100, report},
     };
     for (const Case& c : cases) {

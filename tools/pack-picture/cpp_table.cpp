@@ -1,6 +1,5 @@
 #include "tools/pack-picture/cpp_table.h"
 
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -40,14 +39,4 @@ std::string byte_table_source(const std::string& symbol, const std::string& orig
     append_bytes(out, bytes);
     out << "};\n";
     return out.str();
-}
-
-bool write_text_file(const std::string& path, const std::string& text, std::string& error) {
-    std::ofstream file(path, std::ios::binary);
-    file << text;
-    if (!file) {
-        error = path + ": cannot write";
-        return false;
-    }
-    return true;
 }

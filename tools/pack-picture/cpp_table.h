@@ -11,4 +11,3 @@ std::string packed_item_source(const std::string& symbol, const std::string& ori
 // A source that defines `const uint8_t <symbol>[N]` with `bytes`.
 std::string byte_table_source(const std::string& symbol, const std::string& origin,
                               std::span<const uint8_t> bytes);
-bool write_text_file(const std::string& path, const std::string& text, std::string& error);

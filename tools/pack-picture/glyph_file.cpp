@@ -1,7 +1,8 @@
 #include "tools/pack-picture/glyph_file.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "tools/pack-picture/text_file.h"
 
 bool parse_glyph_text(const std::string& text, GlyphBytes& glyphs, std::string& error) {
     std::istringstream lines(text);
@@ -60,14 +61,9 @@ bool parse_glyph_text(const std::string& text, GlyphBytes& glyphs, std::string& 
 }
 
 bool read_glyph_file(const std::string& path, GlyphBytes& glyphs, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot open";
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!parse_glyph_text(text.str(), glyphs, error)) {
+    std::string text;
+    if (!read_text_file(path, text, error)) return false;
+    if (!parse_glyph_text(text, glyphs, error)) {
         error = path + ": " + error;
         return false;
     }

@@ -15,6 +15,7 @@
 #include "tools/pack-picture/encoders.h"
 #include "tools/pack-picture/glyph_file.h"
 #include "tools/pack-picture/palette_file.h"
+#include "tools/pack-picture/text_file.h"
 
 namespace {
 

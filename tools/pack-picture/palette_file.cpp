@@ -1,7 +1,8 @@
 #include "tools/pack-picture/palette_file.h"
 
-#include <fstream>
 #include <sstream>
+
+#include "tools/pack-picture/text_file.h"
 
 namespace {
 
@@ -56,14 +57,9 @@ bool parse_palette_text(const std::string& text, PaletteBytes& palette, std::str
 }
 
 bool read_palette_file(const std::string& path, PaletteBytes& palette, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot open";
-        return false;
-    }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!parse_palette_text(text.str(), palette, error)) {
+    std::string text;
+    if (!read_text_file(path, text, error)) return false;
+    if (!parse_palette_text(text, palette, error)) {
         error = path + ": " + error;
         return false;
     }
@@ -80,11 +76,5 @@ bool write_palette_file(const std::string& path, const PaletteBytes& palette,
         text << index << ' ' << int{palette[3 * index]} << ' ' << int{palette[3 * index + 1]}
              << ' ' << int{palette[3 * index + 2]} << "\n";
     }
-    std::ofstream file(path, std::ios::binary);
-    file << text.str();
-    if (!file) {
-        error = path + ": cannot write";
-        return false;
-    }
-    return true;
+    return write_text_file(path, text.str(), error);
 }

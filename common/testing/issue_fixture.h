@@ -1,0 +1,20 @@
+// Test fixtures of the reader's data file and the texts it prints.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// The 22-byte signature at the head of every data file.
+extern const std::string kIssueSignature;
+
+// A data file: `signature`, the directory (issue `number`, the three texts
+// laid one after the other behind the picture), the 64000-byte `picture`,
+// then the texts.
+std::string make_issue_file(uint16_t number, const std::string& picture,
+                            const std::array<std::string, 3>& texts,
+                            const std::string& signature = kIssueSignature);
+
+// What the reader prints at start, and its help, as the terminal shows them.
+extern const std::string kReaderBanner;
+extern const std::string kReaderHelp;
