@@ -1,24 +1,39 @@
 #!/bin/bash
 # Measures the window backend under Xvfb, by hand (not run by CI):
-#   - CPU share of one core while the reader idles 10 s in its menu (colours
-#     cycling, and with /- for still colours), in its viewer, and while the
-#     intro turns its globe;
+#   - CPU share of one core, of the program and of the X server, while the
+#     reader idles 10 s in its menu (colours cycling, and with /- for still
+#     colours), in its viewer, and while the intro turns its globe;
 #   - peak memory (VmHWM) of each run;
-#   - the time from launch to the window being there.
-# Usage: bench/window/measure.sh [BUILD_DIR]   (default: build)
-# Needs Xvfb and xdotool; the programs and Vorel.dat from BUILD_DIR.
+#   - the time from launch to the window being there;
+#   - how long the reader takes to end after Ctrl-C (SIGINT), SIGTERM and
+#     its window being closed (the WM_DELETE_WINDOW message a window
+#     manager's close button sends).
+# Each figure is the median of RUNS runs (default 3).
+#
+# Usage: bench/window/measure.sh [BUILD_DIR...]   (default: build)
+# Several build folders (of different commits) are measured in turn, run by run.
+# Environment: RUNS; VARIANTS, ways of running to compare, separated by ';',
+# each a list of environment settings and host options for the program
+# (default: one variant, the program as built), e.g.
+#   VARIANTS="SDL_RENDER_DRIVER=software;SDL_RENDER_DRIVER=opengl;--integer-scale"
+# Needs Xvfb, xdotool and python3; the programs and Vorel.dat from BUILD_DIR.
 set -euo pipefail
 
-build=$(cd "${1:-build}" && pwd)
+builds=()
+for dir in "${@:-build}"; do builds+=("$(cd "$dir" && pwd)"); done
 seconds=10
-for tool in Xvfb xdotool; do
+runs=${RUNS:-3}
+IFS=';' read -r -a variants <<< "${VARIANTS:- }"
+for tool in Xvfb xdotool python3; do
     command -v "$tool" >/dev/null || { echo "measure.sh: $tool is not installed" >&2; exit 2; }
 done
-[ -x "$build/bin/reader" ] && [ -x "$build/bin/intro" ] && [ -f "$build/Vorel.dat" ] ||
-    { echo "measure.sh: build the reader, the intro and Vorel.dat in $build first" >&2; exit 2; }
+for build in "${builds[@]}"; do
+    [ -x "$build/bin/reader" ] && [ -x "$build/bin/intro" ] && [ -f "$build/Vorel.dat" ] ||
+        { echo "measure.sh: build the reader, the intro and Vorel.dat in $build first" >&2; exit 2; }
+done
 
 work=$(mktemp -d)
-cp "$build/Vorel.dat" "$work/"
+cp "${builds[0]}/Vorel.dat" "$work/"
 exec 3> >(cat > "$work/display")
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -43,13 +58,21 @@ cpu_ns() {
     echo "$total"
 }
 
-# Starts a program and waits for its window; window_ms: how long that took.
+# Starts a program (with the variant's settings and options) and waits for
+# its window; window_ms: how long that took.
 launch() {
+    local settings=() options=() word
+    for word in $variant; do
+        case $word in
+            --*) options+=("$word") ;;
+            *) settings+=("$word") ;;
+        esac
+    done
     local started=$(now_ns)
-    (cd "$work" && exec "$@" >/dev/null 2>&1) &
+    (cd "$work" && exec env "${settings[@]}" "$1" "${options[@]}" "${@:2}" >/dev/null 2>&1) &
     program_pid=$!
     for _ in $(seq 2000); do
-        if xdotool search --name "Vorel Digest" >/dev/null 2>&1; then
+        if window_id=$(xdotool search --name "Vorel Digest" 2>/dev/null); then
             window_ms=$(( ($(now_ns) - started) / 1000000 ))
             return
         fi
@@ -59,12 +82,23 @@ launch() {
     exit 1
 }
 
-# Prints the CPU share (% of one core) over $seconds seconds.
-cpu_share() {
-    local cpu0=$(cpu_ns "$program_pid") t0=$(now_ns)
+# How the window draws, seen from the libraries the program has loaded.
+drawn_by() {
+    if grep -q -E "llvmpipe|swrast|_dri\.so|libLLVM" /proc/"$program_pid"/maps; then
+        echo "opengl"
+    else
+        echo "software"
+    fi
+}
+
+# The CPU share (% of one core) of the program and of the X server over
+# $seconds seconds: "program|server".
+cpu_shares() {
+    local p0=$(cpu_ns "$program_pid") x0=$(cpu_ns "$xvfb_pid") t0=$(now_ns)
     sleep "$seconds"
-    local cpu1=$(cpu_ns "$program_pid") t1=$(now_ns)
-    awk -v c=$((cpu1 - cpu0)) -v t=$((t1 - t0)) 'BEGIN { printf "%.2f", 100 * c / t }'
+    local p1=$(cpu_ns "$program_pid") x1=$(cpu_ns "$xvfb_pid") t1=$(now_ns)
+    awk -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v t=$((t1 - t0)) \
+        'BEGIN { printf "%.2f|%.2f", 100 * p / t, 100 * x / t }'
 }
 
 peak_mb() { awk '/VmHWM/ { printf "%.1f", $2 / 1024 }' /proc/"$program_pid"/status; }
@@ -76,9 +110,38 @@ finish() {
     sleep 0.2
 }
 
-# Other work on the machine shows in the figures: say how busy it was.
-echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
-printf "%-34s %10s %10s %12s\n" "scenario" "cpu %" "peak MB" "window ms"
+# Sends the window the close request a window manager's close button sends.
+close_window() {
+    python3 - "$1" <<'EOF'
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+x.XFlush.argtypes = [ctypes.c_void_p]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+d = x.XOpenDisplay(None)
+m = ClientMessage(type=33, window=int(sys.argv[1]), format=32)
+m.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+m.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, m.window, 0, 0, ctypes.byref(m))
+x.XFlush(d)
+print(time.time_ns())
+EOF
+}
+
+results="$work/results"
+# One line of results: variant scenario program% server% peakMB windowMS drawnBy
+record() {
+    local name=$(echo $variant | tr ' ' ',')
+    [ ${#builds[@]} -gt 1 ] && name="$(basename "$(dirname "$build")")${name:+,}$name"
+    echo "$name|$*" >> "$results"
+}
 
 run_reader() {  # label, keys before measuring, reader arguments...
     local label=$1 keys=$2
@@ -88,17 +151,80 @@ run_reader() {  # label, keys before measuring, reader arguments...
     xdotool key space  # ends the opening wait: the menu
     sleep 1
     [ -n "$keys" ] && { xdotool key --delay 100 $keys; sleep 2; }
-    local cpu=$(cpu_share)
-    printf "%-34s %10s %10s %12s\n" "$label" "$cpu" "$(peak_mb)" "$window_ms"
+    local drawn=$(drawn_by)
+    record "$label|$(cpu_shares)|$(peak_mb)|$window_ms|$drawn"
     finish
 }
 
-run_reader "reader menu, colours cycling" ""
-run_reader "reader menu, /- (still)" "" /-
-run_reader "reader viewer" "Down Return"
+run_intro() {
+    launch "$build/bin/intro"
+    sleep 2
+    local drawn=$(drawn_by)
+    record "intro globe|$(cpu_shares)|$(peak_mb)|$window_ms|$drawn"
+    finish
+}
 
-launch "$build/bin/intro"
-sleep 2
-cpu=$(cpu_share)
-printf "%-34s %10s %10s %12s\n" "intro globe" "$cpu" "$(peak_mb)" "$window_ms"
-finish
+# The time from the request to the reader's end, in the menu.
+time_ending() {  # label, how: INT, TERM or close
+    launch "$build/bin/reader"
+    sleep 0.5
+    xdotool key space
+    sleep 1
+    local started
+    case $2 in
+        close) started=$(close_window "$window_id") ;;
+        *) started=$(now_ns); kill -"$2" "$program_pid" ;;
+    esac
+    wait "$program_pid" 2>/dev/null || true
+    local ended=$(now_ns)
+    program_pid=
+    record "$1||||||$(( (ended - started) / 1000000 ))"
+    sleep 0.2
+}
+
+# Other work on the machine shows in the figures: say how busy it was.
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; $runs runs, median"
+for run in $(seq "$runs"); do
+    for build in "${builds[@]}"; do for variant in "${variants[@]}"; do
+        run_reader "reader menu, colours cycling" ""
+        run_reader "reader menu, /- (still)" "" /-
+        run_reader "reader viewer" "Down Return"
+        run_intro
+        time_ending "ends after Ctrl-C, ms" INT
+        time_ending "ends after SIGTERM, ms" TERM
+        time_ending "ends after closing, ms" close
+    done; done
+done
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+
+# Medians per variant and scenario, each column on its own.
+printf "%-22s %-30s %8s %8s %8s %8s %8s %9s\n" "variant" "scenario" "cpu %" "X %" "sum %" "peak MB" \
+    "window" "drawn by"
+awk -F'|' '
+    function median(list,   n, a, i, j, t) {
+        n = split(list, a, " ")
+        if (n == 0) return ""
+        for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (a[j] + 0 < a[i] + 0) { t = a[i]; a[i] = a[j]; a[j] = t }
+        return a[int((n + 1) / 2)]
+    }
+    {
+        key = $1 "|" $2
+        if (!(key in seen)) { seen[key] = 1; order[++count] = key }
+        if ($4 != "") sum[key] = sum[key] " " ($3 + $4)
+        for (c = 3; c <= 6; c++) if ($c != "") col[key, c] = col[key, c] " " $c
+        if ($7 != "") drawn[key] = $7
+        if ($8 != "") col[key, 8] = col[key, 8] " " $8
+    }
+    END {
+        for (i = 1; i <= count; i++) {
+            key = order[i]
+            split(key, k, "|")
+            if (k[2] ~ /^ends/) {
+                printf "%-22s %-30s %8s\n", (k[1] == "" ? "as built" : k[1]), k[2], median(col[key, 8])
+                continue
+            }
+            printf "%-22s %-30s %8s %8s %8s %8s %8s %9s\n", (k[1] == "" ? "as built" : k[1]), k[2],
+                median(col[key, 3]), median(col[key, 4]), median(sum[key]), median(col[key, 5]),
+                median(col[key, 6]), drawn[key]
+        }
+    }' "$results"

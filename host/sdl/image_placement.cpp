@@ -8,7 +8,7 @@ void shown_size(int source_width, int source_height, bool aspect, int& width, in
     height = aspect ? source_width * 3 / 4 : source_height;
 }
 
-PlacedRect place_image(int source_width, int source_height, bool aspect, int target_width,
+PlacedRect place_image(int source_width, int source_height, bool aspect, Scaling scaling, int target_width,
                        int target_height) {
     PlacedRect rect;
     if (source_width <= 0 || source_height <= 0 || target_width <= 0 || target_height <= 0) {
@@ -17,16 +17,17 @@ PlacedRect place_image(int source_width, int source_height, bool aspect, int tar
     int shown_width = 0;
     int shown_height = 0;
     shown_size(source_width, source_height, aspect, shown_width, shown_height);
-    double fit = std::min(static_cast<double>(target_width) / shown_width,
-                          static_cast<double>(target_height) / shown_height);
-    // Whole multiples keep every source column equally wide; only a window
-    // smaller than the display itself gets a fractional (shrunk) picture.
-    double scale = fit >= 1.0 ? std::floor(fit) : fit;
-    rect.width = std::max(1, static_cast<int>(std::lround(shown_width * scale)));
-    rect.height = std::max(1, static_cast<int>(std::lround(shown_height * scale)));
-    rect.width = std::min(rect.width, target_width);
-    rect.height = std::min(rect.height, target_height);
+    const double fit = std::min(static_cast<double>(target_width) / shown_width,
+                                static_cast<double>(target_height) / shown_height);
+    const double scale = scaling == Scaling::integer && fit >= 1.0 ? std::floor(fit) : fit;
+    rect.width = std::clamp(static_cast<int>(std::lround(shown_width * scale)), 1, target_width);
+    rect.height = std::clamp(static_cast<int>(std::lround(shown_height * scale)), 1, target_height);
     rect.x = (target_width - rect.width) / 2;
     rect.y = (target_height - rect.height) / 2;
     return rect;
+}
+
+void prescaled_size(int source_width, int source_height, const PlacedRect& rect, int& width, int& height) {
+    width = source_width * std::max(1, rect.width / std::max(1, source_width));
+    height = source_height * std::max(1, rect.height / std::max(1, source_height));
 }

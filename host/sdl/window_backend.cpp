@@ -16,6 +16,8 @@ public:
                     options_.scale);
         list.flag("--fullscreen", "start in fullscreen (Alt+Enter toggles)", options_.fullscreen);
         list.flag("--no-aspect", "square pixels instead of 4:3", options_.square_pixels);
+        list.flag("--integer-scale", "whole multiples only (default: fill the window, kept sharp)",
+                  options_.integer_scale);
     }
 
     std::unique_ptr<Host> open(const HostOptions& options, std::string& error) override {

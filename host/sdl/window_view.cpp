@@ -1,86 +1,56 @@
 #include "host/sdl/window_view.h"
 
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 
 namespace {
 
 // The window at first: --scale N, or the largest whole multiple that leaves
-// some of the desktop free.
+// some of the desktop free. A --scale the desktop cannot hold is cut to the
+// largest that fits.
 int initial_scale(const WindowOptions& options, int shown_width, int shown_height) {
-    if (options.scale > 0) return options.scale;
     SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 2;
-    int scale = std::min(usable.w * 85 / 100 / shown_width, usable.h * 85 / 100 / shown_height);
-    return std::max(1, scale);
+    const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+    if (options.scale > 0) {
+        if (!known) return options.scale;
+        const int fits = std::max(1, std::min(usable.w / shown_width, usable.h / shown_height));
+        if (options.scale <= fits) return options.scale;
+        std::fprintf(stderr, "--scale %d does not fit the desktop (%dx%d); using --scale %d\n", options.scale,
+                     usable.w, usable.h, fits);
+        return fits;
+    }
+    if (!known) return 2;
+    return std::max(1, std::min(usable.w * 85 / 100 / shown_width, usable.h * 85 / 100 / shown_height));
 }
 
-bool open_renderer(WindowView& view, std::string& error) {
-    // No vsync: presenting must never hold the program up.
-    view.renderer = SDL_CreateRenderer(view.window, -1, 0);
-    if (view.renderer == nullptr) {
-        error = std::string("cannot draw into the window: ") + SDL_GetError();
-        return false;
-    }
-    SDL_SetRenderDrawColor(view.renderer, 0, 0, 0, 255);
+// Makes `texture` a `width` x `height` texture of the given access and scale
+// mode unless it is one already.
+bool ensure_texture(SDL_Renderer* renderer, SDL_Texture*& texture, int& held_width, int& held_height, int width,
+                    int height, int access, SDL_ScaleMode scale_mode = SDL_ScaleModeNearest) {
+    if (texture != nullptr && held_width == width && held_height == height) return true;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    // The window's own format: the software renderer copies and scales it
+    // without a conversion.
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, access, width, height);
+    held_width = texture != nullptr ? width : 0;
+    held_height = texture != nullptr ? height : 0;
+    if (texture == nullptr) return false;
+    SDL_SetTextureScaleMode(texture, scale_mode);
     return true;
 }
 
-PixelFormat32 format_of(const SDL_PixelFormat* format) {
-    PixelFormat32 result;
-    result.red_shift = format->Rshift;
-    result.green_shift = format->Gshift;
-    result.blue_shift = format->Bshift;
-    result.red_loss = format->Rloss;
-    result.green_loss = format->Gloss;
-    result.blue_loss = format->Bloss;
-    result.alpha = format->Amask;
-    return result;
-}
-
-// Draws into the window's surface with `draw(target, whole)`, which returns
-// the rectangle it wrote. False when the window has no surface we can draw into.
-template <typename Draw>
-bool present_on_surface(WindowView& view, int width, int height, bool whole, Draw draw) {
-    SDL_Surface* surface = SDL_GetWindowSurface(view.window);
-    if (surface == nullptr || surface->format->BytesPerPixel != 4) return false;
-    PlacedRect rect = place_image(width, height, view.aspect, surface->w, surface->h);
-    bool moved = rect.x != view.drawn_rect.x || rect.y != view.drawn_rect.y ||
-                 rect.width != view.drawn_rect.width || rect.height != view.drawn_rect.height ||
-                 surface->w != view.drawn_surface_width || surface->h != view.drawn_surface_height;
-    whole = whole || moved;
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    if (whole) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    ScaleTarget target{static_cast<uint8_t*>(surface->pixels), surface->pitch, rect};
-    PlacedRect changed = draw(target, format_of(surface->format), whole);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    view.drawn_rect = rect;
-    view.drawn_surface_width = surface->w;
-    view.drawn_surface_height = surface->h;
-    if (whole) return SDL_UpdateWindowSurface(view.window) == 0;
-    if (changed.width == 0 || changed.height == 0) return true;
-    SDL_Rect update{changed.x, changed.y, changed.width, changed.height};
-    return SDL_UpdateWindowSurfaceRects(view.window, &update, 1) == 0;
-}
-
-void present_with_renderer(WindowView& view, const RgbImage& image) {
-    if (view.texture == nullptr || view.texture_width != image.width || view.texture_height != image.height) {
-        if (view.texture != nullptr) SDL_DestroyTexture(view.texture);
-        view.texture = SDL_CreateTexture(view.renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
-                                         image.width, image.height);
-        view.texture_width = view.texture != nullptr ? image.width : 0;
-        view.texture_height = view.texture != nullptr ? image.height : 0;
-        if (view.texture == nullptr) return;
+void fill_texture(SDL_Texture* texture, const RgbImage& image) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+    const uint8_t* in = image.rgb.data();
+    for (int y = 0; y < image.height; ++y) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < image.width; ++x, in += 3) {
+            out[x] = (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
+        }
     }
-    SDL_UpdateTexture(view.texture, nullptr, image.rgb.data(), image.width * 3);
-    int target_width = 0;
-    int target_height = 0;
-    SDL_GetRendererOutputSize(view.renderer, &target_width, &target_height);
-    PlacedRect placed = place_image(image.width, image.height, view.aspect, target_width, target_height);
-    SDL_Rect destination{placed.x, placed.y, placed.width, placed.height};
-    SDL_RenderClear(view.renderer);
-    SDL_RenderCopy(view.renderer, view.texture, nullptr, &destination);
-    SDL_RenderPresent(view.renderer);
+    SDL_UnlockTexture(texture);
 }
 
 }  // namespace
@@ -88,6 +58,7 @@ void present_with_renderer(WindowView& view, const RgbImage& image) {
 bool open_view(WindowView& view, const WindowOptions& options, int source_width, int source_height,
                std::string& error) {
     view.aspect = !options.square_pixels;
+    view.scaling = options.integer_scale ? Scaling::integer : Scaling::fill;
     view.fullscreen = options.fullscreen;
     int shown_width = 0;
     int shown_height = 0;
@@ -103,40 +74,57 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
     }
     SDL_SetWindowMinimumSize(view.window, shown_width / 2, shown_height / 2);
     if (view.fullscreen) SDL_ShowCursor(SDL_DISABLE);
-    view.use_surface = SDL_GetWindowSurface(view.window) != nullptr;
-    if (!view.use_surface && !open_renderer(view, error)) {
+    // No vsync: presenting must never hold the program up.
+    view.renderer = SDL_CreateRenderer(view.window, -1, 0);
+    if (view.renderer == nullptr) {
+        error = std::string("cannot draw into the window: ") + SDL_GetError();
         close_view(view);
         return false;
     }
+    SDL_SetRenderDrawColor(view.renderer, 0, 0, 0, 255);
     return true;
 }
 
-void present_view(WindowView& view, const RgbImage& image, bool whole) {
-    if (view.window == nullptr || image.width <= 0 || image.height <= 0) return;
-    if (view.use_surface) {
-        bool shown = present_on_surface(view, image.width, image.height, whole,
-                                        [&](const ScaleTarget& target, const PixelFormat32& format, bool all) {
-                                            return scale_rgb(view.scaler, image, format, target, all);
-                                        });
-        if (shown) return;
-        // The surface went away (some desktops drop it on resize): from now
-        // on let a renderer draw.
-        view.use_surface = false;
-        std::string error;
-        if (!open_renderer(view, error)) return;
+void present_view(WindowView& view, const RgbImage& image) {
+    if (view.renderer == nullptr || image.width <= 0 || image.height <= 0) return;
+    if (!ensure_texture(view.renderer, view.texture, view.texture_width, view.texture_height, image.width,
+                        image.height, SDL_TEXTUREACCESS_STREAMING)) {
+        return;
     }
-    present_with_renderer(view, image);
-}
-
-bool present_indexed(WindowView& view, const uint8_t* indexes, int width, int height,
-                     const uint8_t* dac, bool whole) {
-    if (view.window == nullptr || !view.use_surface) return false;
-    return present_on_surface(view, width, height, whole,
-                              [&](const ScaleTarget& target, const PixelFormat32& format, bool all) {
-                                  dac_colour_table(dac, format, view.colours);
-                                  return scale_indexed(view.scaler, indexes, width, height, view.colours,
-                                                       target, all);
-                              });
+    fill_texture(view.texture, image);
+    int target_width = 0;
+    int target_height = 0;
+    SDL_GetRendererOutputSize(view.renderer, &target_width, &target_height);
+    const PlacedRect placed =
+        place_image(image.width, image.height, view.aspect, view.scaling, target_width, target_height);
+    int sharp_width = 0;
+    int sharp_height = 0;
+    prescaled_size(image.width, image.height, placed, sharp_width, sharp_height);
+    // Between whole multiples the picture is scaled smoothly, from the
+    // display multiplied by whole factors (each pixel an equal block), so
+    // only the edges between blocks are blended.
+    const bool smooth = view.scaling == Scaling::fill && (sharp_width != placed.width || sharp_height != placed.height);
+    const bool multiply = smooth && (sharp_width != image.width || sharp_height != image.height) &&
+                          ensure_texture(view.renderer, view.prescaled, view.prescaled_width, view.prescaled_height,
+                                         sharp_width, sharp_height, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(view.texture, smooth && !multiply ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    if (!multiply && view.prescaled != nullptr) {
+        SDL_DestroyTexture(view.prescaled);
+        view.prescaled = nullptr;
+        view.prescaled_width = view.prescaled_height = 0;
+    }
+    SDL_Texture* shown = view.texture;
+    if (multiply) {
+        SDL_SetRenderTarget(view.renderer, view.prescaled);
+        SDL_RenderCopy(view.renderer, view.texture, nullptr, nullptr);
+        SDL_SetRenderTarget(view.renderer, nullptr);
+        shown = view.prescaled;
+    }
+    // Black borders, where the picture leaves some.
+    if (placed.width != target_width || placed.height != target_height) SDL_RenderClear(view.renderer);
+    const SDL_Rect destination{placed.x, placed.y, placed.width, placed.height};
+    SDL_RenderCopy(view.renderer, shown, nullptr, &destination);
+    SDL_RenderPresent(view.renderer);
 }
 
 void toggle_fullscreen(WindowView& view) {
@@ -147,6 +135,7 @@ void toggle_fullscreen(WindowView& view) {
 }
 
 void close_view(WindowView& view) {
+    if (view.prescaled != nullptr) SDL_DestroyTexture(view.prescaled);
     if (view.texture != nullptr) SDL_DestroyTexture(view.texture);
     if (view.renderer != nullptr) SDL_DestroyRenderer(view.renderer);
     if (view.window != nullptr) SDL_DestroyWindow(view.window);

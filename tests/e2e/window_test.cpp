@@ -1,7 +1,8 @@
 // The reader in a real window under Xvfb, driven with xdotool: what the
-// window shows must be what the headless run dumps at the same moments, and
-// closing the window, Ctrl-C and SIGTERM must end it promptly. Skipped where
-// Xvfb or xdotool is not installed.
+// window shows must be what the headless run dumps at the same moments, the
+// picture must fill windows of any size and stay sharp, and closing the
+// window, Ctrl-C and SIGTERM must end it. Skipped where Xvfb or xdotool is
+// not installed.
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -289,6 +291,19 @@ protected:
         ADD_FAILURE() << "no screenshot " << path;
         return image;
     }
+    // What the window shows, captured from the X server (ImageMagick's
+    // import); nullopt where import is not installed.
+    std::optional<RgbImage> capture(unsigned long window) {
+        auto import = find_program("import");
+        if (!import) return std::nullopt;
+        const std::string path = dir_ + "/capture.png";
+        std::filesystem::remove(path);
+        ProcessResult grab = run_process(
+            {"/usr/bin/env", "DISPLAY=" + server_->display(), *import, "-window", std::to_string(window), path}, dir_,
+            20);
+        EXPECT_EQ(grab.exit_code, 0) << grab.err;
+        return load_png(path);
+    }
     // The same moments, headless.
     void headless_dumps(const std::string& keys) {
         const std::string dir = make_temp_dir("window-headless");
@@ -318,16 +333,10 @@ TEST_F(WindowTest, ShowsWhatTheHeadlessRunDumpsAndEndsWhenClosed) {
     keys({"space"});
     std::this_thread::sleep_for(1000ms);
     expect_same_picture(screenshot(1), load_png(headless_dir_ + "/menu.png"), "menu");
-    if (auto import = find_program("import")) {
-        const std::string capture = dir_ + "/capture.png";
-        ProcessResult grab = run_process({"/usr/bin/env", "DISPLAY=" + server_->display(), *import, "-window",
-                                          std::to_string(window), capture},
-                                         dir_, 20);
-        ASSERT_EQ(grab.exit_code, 0) << grab.err;
-        RgbImage captured = load_png(capture);
-        ASSERT_EQ(captured.width, 640);
-        ASSERT_EQ(captured.height, 400);
-        expect_same_picture(downsample(captured, 2), load_png(headless_dir_ + "/menu.png"), "menu in the window");
+    if (std::optional<RgbImage> captured = capture(window)) {
+        ASSERT_EQ(captured->width, 640);
+        ASSERT_EQ(captured->height, 400);
+        expect_same_picture(downsample(*captured, 2), load_png(headless_dir_ + "/menu.png"), "menu in the window");
     }
     keys({"Down", "Return"});
     std::this_thread::sleep_for(2500ms);
@@ -343,6 +352,147 @@ TEST_F(WindowTest, ShowsWhatTheHeadlessRunDumpsAndEndsWhenClosed) {
     ASSERT_TRUE(code.has_value()) << "still running after the window was closed";
     EXPECT_EQ(*code, kExitWindowClosed);
     EXPECT_EQ(read_file(dir_ + "/stderr.txt").find("rror"), std::string::npos) << read_file(dir_ + "/stderr.txt");
+}
+
+// The window's scaling at one window size: where the menu (320x200) must
+// appear, and whether the window scales by whole multiples only.
+struct ScalingCase {
+    const char* name;
+    std::vector<std::string> options;
+    int window_width, window_height;
+    int x, y, width, height;
+};
+
+const uint8_t* pixel_at(const RgbImage& image, int x, int y) {
+    return &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+}
+
+bool is_black(const uint8_t* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
+
+// The smallest rectangle that holds every pixel that is not black.
+struct Box {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+Box lit_box(const RgbImage& image) {
+    int left = image.width, right = -1, top = image.height, bottom = -1;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (is_black(pixel_at(image, x, y))) continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? Box{} : Box{left, top, right - left + 1, bottom - top + 1};
+}
+
+// Checks a captured window against the display (`shown`, 320x200) placed at
+// `c`: the centre of every display pixel's block shows that pixel exactly,
+// and a window pixel that differs from the display pixel under it lies within
+// one window pixel of a block's edge (blending at the edges, no smear).
+void expect_sharp_picture(const RgbImage& window, const RgbImage& shown, const ScalingCase& c) {
+    const double sx = static_cast<double>(c.width) / shown.width;
+    const double sy = static_cast<double>(c.height) / shown.height;
+    int wrong_centres = 0;
+    for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+            const int wx = c.x + static_cast<int>((x + 0.5) * sx);
+            const int wy = c.y + static_cast<int>((y + 0.5) * sy);
+            if (std::memcmp(pixel_at(window, wx, wy), pixel_at(shown, x, y), 3) != 0) ++wrong_centres;
+        }
+    }
+    EXPECT_EQ(wrong_centres, 0) << c.name;
+    int smeared = 0;
+    int blended = 0;
+    for (int wy = c.y; wy < c.y + c.height; ++wy) {
+        for (int wx = c.x; wx < c.x + c.width; ++wx) {
+            const double u = (wx - c.x + 0.5) / sx;
+            const double v = (wy - c.y + 0.5) / sy;
+            const int x = std::min(static_cast<int>(u), shown.width - 1);
+            const int y = std::min(static_cast<int>(v), shown.height - 1);
+            if (std::memcmp(pixel_at(window, wx, wy), pixel_at(shown, x, y), 3) == 0) continue;
+            ++blended;
+            const double edge_x = std::min(u - x, x + 1 - u) * sx;
+            const double edge_y = std::min(v - y, y + 1 - v) * sy;
+            if (edge_x > 1.0 && edge_y > 1.0) ++smeared;
+        }
+    }
+    EXPECT_EQ(smeared, 0) << c.name << ": " << blended << " pixels differ from the display pixel under them";
+    // Whole multiples show the display's pixels alone; between multiples
+    // the edges are blended.
+    const bool whole = c.width % shown.width == 0 && c.height % shown.height == 0;
+    const bool integer_scale =
+        std::find(c.options.begin(), c.options.end(), "--integer-scale") != c.options.end();
+    if (whole) {
+        EXPECT_EQ(blended, 0) << c.name;
+    } else if (!integer_scale) {
+        EXPECT_GT(blended, 0) << c.name;
+    }
+}
+
+class WindowScaling : public WindowTest, public ::testing::WithParamInterface<ScalingCase> {};
+
+TEST_P(WindowScaling, FillsTheWindowSharply) {
+    const ScalingCase& c = GetParam();
+    if (!find_program("import")) GTEST_SKIP() << "ImageMagick's import is needed";
+    headless_dumps("wait:500 Space wait:1000 dump:menu");
+    const RgbImage menu = load_png(headless_dir_ + "/menu.png");
+    std::vector<std::string> args{"--scale", "1"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    args.push_back("/-");
+    auto reader = start_reader(args);
+    const unsigned long window = wait_for_window();
+    ASSERT_NE(window, 0u);
+    // All of it on the screen, where import can see it.
+    EXPECT_EQ(xdotool({"windowmove", std::to_string(window), "0", "0"}).exit_code, 0);
+    EXPECT_EQ(xdotool({"windowsize", std::to_string(window), std::to_string(c.window_width),
+                       std::to_string(c.window_height)})
+                  .exit_code,
+              0);
+    xdotool({"windowfocus", std::to_string(window)});
+    std::this_thread::sleep_for(500ms);
+    keys({"space"});
+    std::this_thread::sleep_for(1000ms);
+    std::optional<RgbImage> captured = capture(window);
+    ASSERT_TRUE(captured.has_value());
+    ASSERT_EQ(captured->width, c.window_width);
+    ASSERT_EQ(captured->height, c.window_height);
+    const Box box = lit_box(*captured);
+    EXPECT_EQ(box.x, c.x) << c.name;
+    EXPECT_EQ(box.y, c.y) << c.name;
+    EXPECT_EQ(box.width, c.width) << c.name;
+    EXPECT_EQ(box.height, c.height) << c.name;
+    expect_sharp_picture(*captured, menu, c);
+    // Screenshots stay at the display's own size, whatever the window's.
+    expect_same_picture(screenshot(1), menu, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowScaling,
+    ::testing::Values(
+        // Twice across, 2.4 times down.
+        ScalingCase{"Small", {}, 640, 480, 0, 0, 640, 480},
+        // Wider than 4:3: black columns either side.
+        ScalingCase{"Wide", {}, 1100, 720, 70, 0, 960, 720},
+        // Taller than 4:3, 3.125 times across: black rows above and below.
+        ScalingCase{"Tall", {}, 1000, 800, 0, 25, 1000, 750},
+        // Square pixels four times both ways: no blending at all.
+        ScalingCase{"WholeMultiple", {"--no-aspect"}, 1280, 800, 0, 0, 1280, 800},
+        // Whole multiples of the width only: three times, centred.
+        ScalingCase{"Integer", {"--integer-scale"}, 1000, 800, 20, 40, 960, 720}),
+    [](const ::testing::TestParamInfo<ScalingCase>& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, ScaleLargerThanTheDesktopIsCutWithAWarning) {
+    // The screen is 1280x1024: the 320x240 picture fits four times.
+    auto reader = start_reader({"--scale", "16", "/-"});
+    const unsigned long window = wait_for_window();
+    ASSERT_NE(window, 0u);
+    ProcessResult geometry = xdotool({"getwindowgeometry", "--shell", std::to_string(window)});
+    EXPECT_NE(geometry.out.find("WIDTH=1280"), std::string::npos) << geometry.out;
+    EXPECT_NE(geometry.out.find("HEIGHT=960"), std::string::npos) << geometry.out;
+    const std::string err = read_file(dir_ + "/stderr.txt");
+    EXPECT_NE(err.find("--scale 16 does not fit"), std::string::npos) << err;
 }
 
 TEST_F(WindowTest, CtrlCAndSigtermEndTheReader) {
