@@ -272,9 +272,10 @@ private:
     void present_frame(uint64_t now) {
         const Machine& m = emulated_pc();
         if (!update_snapshot(snapshot_, m, now) && !repaint_) return;
+        const bool whole = repaint_;
         repaint_ = false;
         render_display(m, now, image_);
-        present_view(view_, image_);
+        present_view(view_, image_, whole);
     }
 
     void take_screenshot() {
@@ -332,10 +333,7 @@ std::unique_ptr<Host> open_window_host(const HostOptions& options, const WindowO
     // quit event that a program without a window never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    // The software renderer, drawing into the window's own framebuffer
-    // (shared memory on X11): no GPU driver in the process. SDL_RENDER_DRIVER
-    // in the environment overrides it.
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Our own scaling into the window's surface, never a GPU context for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");

@@ -23,34 +23,110 @@ int initial_scale(const WindowOptions& options, int shown_width, int shown_heigh
     return std::max(1, std::min(usable.w * 85 / 100 / shown_width, usable.h * 85 / 100 / shown_height));
 }
 
-// Makes `texture` a `width` x `height` texture of the given access and scale
-// mode unless it is one already.
-bool ensure_texture(SDL_Renderer* renderer, SDL_Texture*& texture, int& held_width, int& held_height, int width,
-                    int height, int access, SDL_ScaleMode scale_mode = SDL_ScaleModeNearest) {
-    if (texture != nullptr && held_width == width && held_height == height) return true;
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    // The window's own format: the software renderer copies and scales it
-    // without a conversion.
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, access, width, height);
-    held_width = texture != nullptr ? width : 0;
-    held_height = texture != nullptr ? height : 0;
-    if (texture == nullptr) return false;
-    SDL_SetTextureScaleMode(texture, scale_mode);
+// Where a frame is drawn: 32-bit pixels with 8-bit channels in the three
+// low bytes, at the given shifts; `fixed` is set in every pixel.
+struct Canvas {
+    uint8_t* pixels = nullptr;
+    int pitch = 0;
+    int width = 0;
+    int height = 0;
+    int red_shift = 16;
+    int green_shift = 8;
+    int blue_shift = 0;
+    uint32_t fixed = 0;
+};
+
+// The window's surface as a canvas, when its pixels are of that kind.
+bool surface_canvas(SDL_Surface* surface, Canvas& canvas) {
+    const SDL_PixelFormat* f = surface->format;
+    auto byte_shift = [](int shift) { return shift == 0 || shift == 8 || shift == 16; };
+    if (f->BytesPerPixel != 4 || f->Rloss != 0 || f->Gloss != 0 || f->Bloss != 0 || !byte_shift(f->Rshift) ||
+        !byte_shift(f->Gshift) || !byte_shift(f->Bshift)) {
+        return false;
+    }
+    canvas = Canvas{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
+                    f->Rshift, f->Gshift, f->Bshift, f->Amask};
     return true;
 }
 
-void fill_texture(SDL_Texture* texture, const RgbImage& image) {
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+bool open_renderer(WindowView& view) {
+    // No vsync: presenting must never hold the program up.
+    view.renderer = SDL_CreateRenderer(view.window, -1, 0);
+    return view.renderer != nullptr;
+}
+
+// Scales `image` into `canvas`; `whole` clears the borders too. Returns the
+// rectangle written.
+PlacedRect draw(WindowView& view, const RgbImage& image, const Canvas& canvas, bool whole) {
+    const PlacedRect rect =
+        place_image(image.width, image.height, view.aspect, view.scaling, canvas.width, canvas.height);
+    if (rect.x != view.placed.x || rect.y != view.placed.y || rect.width != view.placed.width ||
+        rect.height != view.placed.height || canvas.width != view.placed_in_width ||
+        canvas.height != view.placed_in_height || image.width != view.placed_source_width ||
+        image.height != view.placed_source_height) {
+        const bool sharp = view.scaling == Scaling::fill;
+        view.scaler.columns = sharp ? sharp_taps(image.width, rect.width) : nearest_taps(image.width, rect.width);
+        view.scaler.rows = sharp ? sharp_taps(image.height, rect.height) : nearest_taps(image.height, rect.height);
+        view.placed = rect;
+        view.placed_in_width = canvas.width;
+        view.placed_in_height = canvas.height;
+        view.placed_source_width = image.width;
+        view.placed_source_height = image.height;
+        whole = true;
+    }
+    view.source.resize(static_cast<size_t>(image.width) * image.height);
     const uint8_t* in = image.rgb.data();
-    for (int y = 0; y < image.height; ++y) {
-        uint32_t* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<size_t>(y) * pitch);
-        for (int x = 0; x < image.width; ++x, in += 3) {
-            out[x] = (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
+    for (uint32_t& pixel : view.source) {
+        pixel = (uint32_t{in[0]} << canvas.red_shift) | (uint32_t{in[1]} << canvas.green_shift) |
+                (uint32_t{in[2]} << canvas.blue_shift) | canvas.fixed;
+        in += 3;
+    }
+    if (whole) {
+        for (int y = 0; y < canvas.height; ++y) {
+            uint32_t* line = reinterpret_cast<uint32_t*>(canvas.pixels + static_cast<size_t>(y) * canvas.pitch);
+            std::fill(line, line + canvas.width, canvas.fixed);
         }
     }
-    SDL_UnlockTexture(texture);
+    sharp_scale(view.scaler, view.source.data(), image.width, image.height,
+                canvas.pixels + static_cast<size_t>(rect.y) * canvas.pitch + static_cast<size_t>(rect.x) * 4,
+                canvas.pitch, rect.width, rect.height);
+    return whole ? PlacedRect{0, 0, canvas.width, canvas.height} : rect;
+}
+
+// Draws into the window's surface; false when it has none of a kind we draw.
+bool present_on_surface(WindowView& view, const RgbImage& image, bool whole) {
+    SDL_Surface* surface = SDL_GetWindowSurface(view.window);
+    Canvas canvas;
+    if (surface == nullptr || !surface_canvas(surface, canvas)) return false;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    canvas.pixels = static_cast<uint8_t*>(surface->pixels);
+    const PlacedRect written = draw(view, image, canvas, whole);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    const SDL_Rect update{written.x, written.y, written.width, written.height};
+    return SDL_UpdateWindowSurfaceRects(view.window, &update, 1) == 0;
+}
+
+// Draws into a window-sized texture and lets the renderer show it as it is.
+void present_with_renderer(WindowView& view, const RgbImage& image) {
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(view.renderer, &width, &height) != 0 || width <= 0 || height <= 0) return;
+    if (view.texture == nullptr || view.texture_width != width || view.texture_height != height) {
+        if (view.texture != nullptr) SDL_DestroyTexture(view.texture);
+        view.texture = SDL_CreateTexture(view.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width,
+                                         height);
+        view.texture_width = view.texture != nullptr ? width : 0;
+        view.texture_height = view.texture != nullptr ? height : 0;
+        if (view.texture == nullptr) return;
+    }
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(view.texture, nullptr, &pixels, &pitch) != 0) return;
+    // A streaming texture's old pixels are not kept: drawn whole each time.
+    draw(view, image, Canvas{static_cast<uint8_t*>(pixels), pitch, width, height}, true);
+    SDL_UnlockTexture(view.texture);
+    SDL_RenderCopy(view.renderer, view.texture, nullptr, nullptr);
+    SDL_RenderPresent(view.renderer);
 }
 
 }  // namespace
@@ -74,57 +150,25 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
     }
     SDL_SetWindowMinimumSize(view.window, shown_width / 2, shown_height / 2);
     if (view.fullscreen) SDL_ShowCursor(SDL_DISABLE);
-    // No vsync: presenting must never hold the program up.
-    view.renderer = SDL_CreateRenderer(view.window, -1, 0);
-    if (view.renderer == nullptr) {
+    SDL_Surface* surface = SDL_GetWindowSurface(view.window);
+    Canvas canvas;
+    if ((surface == nullptr || !surface_canvas(surface, canvas)) && !open_renderer(view)) {
         error = std::string("cannot draw into the window: ") + SDL_GetError();
         close_view(view);
         return false;
     }
-    SDL_SetRenderDrawColor(view.renderer, 0, 0, 0, 255);
     return true;
 }
 
-void present_view(WindowView& view, const RgbImage& image) {
-    if (view.renderer == nullptr || image.width <= 0 || image.height <= 0) return;
-    if (!ensure_texture(view.renderer, view.texture, view.texture_width, view.texture_height, image.width,
-                        image.height, SDL_TEXTUREACCESS_STREAMING)) {
-        return;
+void present_view(WindowView& view, const RgbImage& image, bool whole) {
+    if (view.window == nullptr || image.width <= 0 || image.height <= 0) return;
+    if (view.renderer == nullptr) {
+        if (present_on_surface(view, image, whole)) return;
+        // The surface went away (some desktops drop it on resize): from now
+        // on a renderer shows the frames.
+        if (!open_renderer(view)) return;
     }
-    fill_texture(view.texture, image);
-    int target_width = 0;
-    int target_height = 0;
-    SDL_GetRendererOutputSize(view.renderer, &target_width, &target_height);
-    const PlacedRect placed =
-        place_image(image.width, image.height, view.aspect, view.scaling, target_width, target_height);
-    int sharp_width = 0;
-    int sharp_height = 0;
-    prescaled_size(image.width, image.height, placed, sharp_width, sharp_height);
-    // Between whole multiples the picture is scaled smoothly, from the
-    // display multiplied by whole factors (each pixel an equal block), so
-    // only the edges between blocks are blended.
-    const bool smooth = view.scaling == Scaling::fill && (sharp_width != placed.width || sharp_height != placed.height);
-    const bool multiply = smooth && (sharp_width != image.width || sharp_height != image.height) &&
-                          ensure_texture(view.renderer, view.prescaled, view.prescaled_width, view.prescaled_height,
-                                         sharp_width, sharp_height, SDL_TEXTUREACCESS_TARGET, SDL_ScaleModeLinear);
-    SDL_SetTextureScaleMode(view.texture, smooth && !multiply ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-    if (!multiply && view.prescaled != nullptr) {
-        SDL_DestroyTexture(view.prescaled);
-        view.prescaled = nullptr;
-        view.prescaled_width = view.prescaled_height = 0;
-    }
-    SDL_Texture* shown = view.texture;
-    if (multiply) {
-        SDL_SetRenderTarget(view.renderer, view.prescaled);
-        SDL_RenderCopy(view.renderer, view.texture, nullptr, nullptr);
-        SDL_SetRenderTarget(view.renderer, nullptr);
-        shown = view.prescaled;
-    }
-    // Black borders, where the picture leaves some.
-    if (placed.width != target_width || placed.height != target_height) SDL_RenderClear(view.renderer);
-    const SDL_Rect destination{placed.x, placed.y, placed.width, placed.height};
-    SDL_RenderCopy(view.renderer, shown, nullptr, &destination);
-    SDL_RenderPresent(view.renderer);
+    present_with_renderer(view, image);
 }
 
 void toggle_fullscreen(WindowView& view) {
@@ -135,7 +179,6 @@ void toggle_fullscreen(WindowView& view) {
 }
 
 void close_view(WindowView& view) {
-    if (view.prescaled != nullptr) SDL_DestroyTexture(view.prescaled);
     if (view.texture != nullptr) SDL_DestroyTexture(view.texture);
     if (view.renderer != nullptr) SDL_DestroyRenderer(view.renderer);
     if (view.window != nullptr) SDL_DestroyWindow(view.window);

@@ -1,20 +1,22 @@
 // The desktop window that shows the emulated display: created at the first
 // mode set, placed as image_placement says, redrawn when the host asks.
 //
-// SDL's renderer does the drawing: the display goes into a streaming texture
-// at its own resolution, is multiplied by whole factors into a second texture
-// and scaled smoothly from there to its place in the window. The software
-// renderer is the default (no GPU driver is loaded, which keeps the process
-// small); SDL_RENDER_DRIVER picks another.
+// Frames are scaled by sharp_scaler straight into the window's own surface
+// (shared memory on X11): no GPU driver is loaded, which keeps the process
+// small, and the copy to the screen is the display server's work. Where the
+// desktop offers no such surface, the scaled frame goes through a texture of
+// an SDL renderer.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "host/png/png_io.h"
 #include "host/sdl/image_placement.h"
+#include "host/sdl/sharp_scaler.h"
 
 // The window's own host options.
 struct WindowOptions {
@@ -26,24 +28,29 @@ struct WindowOptions {
 
 struct WindowView {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
     bool aspect = true;
     Scaling scaling = Scaling::fill;
     bool fullscreen = false;
-    // The display at its own resolution.
+    std::vector<uint32_t> source;  // the display in the window's pixel format
+    SharpScaler scaler;
+    // The placement the scaler's taps were made for.
+    PlacedRect placed;
+    int placed_in_width = 0;
+    int placed_in_height = 0;
+    int placed_source_width = 0;
+    int placed_source_height = 0;
+    // Without a usable window surface: a renderer and a window-sized texture.
+    SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int texture_width = 0;
     int texture_height = 0;
-    // The display in whole multiples, which the smooth step scales.
-    SDL_Texture* prescaled = nullptr;
-    int prescaled_width = 0;
-    int prescaled_height = 0;
 };
 
 // Opens the window for a display of `source_width` x `source_height`.
 bool open_view(WindowView& view, const WindowOptions& options, int source_width, int source_height,
                std::string& error);
-// Shows `image` (the emulated display, RGB) in the window.
-void present_view(WindowView& view, const RgbImage& image);
+// Shows `image` (the emulated display, RGB) in the window; `whole` redraws
+// the borders too (after a resize or an expose).
+void present_view(WindowView& view, const RgbImage& image, bool whole);
 void toggle_fullscreen(WindowView& view);
 void close_view(WindowView& view);

@@ -1,0 +1,98 @@
+#include "host/sdl/sharp_scaler.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// `p` and `q` mixed, `w` / 256 of `q`, byte by byte (bytes 0 and 2
+// together, 1 and 3 together, so no byte carries into the next).
+inline uint32_t mix(uint32_t p, uint32_t q, uint32_t w) {
+    const uint32_t even = (((p & 0x00FF00FFu) * (256 - w) + (q & 0x00FF00FFu) * w) >> 8) & 0x00FF00FFu;
+    const uint32_t odd = (((p >> 8) & 0x00FF00FFu) * (256 - w) + ((q >> 8) & 0x00FF00FFu) * w) & 0xFF00FF00u;
+    return even | odd;
+}
+
+// Two lines mixed byte by byte, `w` / 256 of `lower`: a loop the compiler
+// turns into vector instructions.
+void mix_lines(const uint8_t* upper, const uint8_t* lower, uint32_t w, uint8_t* out, size_t bytes) {
+    for (size_t i = 0; i < bytes; ++i) {
+        out[i] = static_cast<uint8_t>((upper[i] * (256 - w) + lower[i] * w) >> 8);
+    }
+}
+
+// Source row `s` scaled across into `out`.
+void scale_row(const ScaleTaps& columns, const uint32_t* row, uint32_t* out) {
+    const size_t width = columns.source.size();
+    for (size_t x = 0; x < width; ++x) {
+        const int s = columns.source[x];
+        const uint32_t w = columns.weight[x];
+        out[x] = w == 0 ? row[s] : mix(row[s], row[s + 1], w);
+    }
+}
+
+}  // namespace
+
+ScaleTaps sharp_taps(int source_size, int target_size) {
+    ScaleTaps taps;
+    if (source_size <= 0 || target_size <= 0) return taps;
+    // The prescaled size; target pixel t samples it at its centre.
+    const int factor = std::max(1, target_size / source_size);
+    const int64_t prescaled = static_cast<int64_t>(source_size) * factor;
+    for (int t = 0; t < target_size; ++t) {
+        const double at = std::clamp((t + 0.5) * static_cast<double>(prescaled) / target_size - 0.5, 0.0,
+                                     static_cast<double>(prescaled - 1));
+        const int64_t p = static_cast<int64_t>(at);
+        const int s = static_cast<int>(p / factor);
+        // Blended only where the sample falls between two blocks.
+        const bool edge = p + 1 < prescaled && (p + 1) / factor != s;
+        taps.source.push_back(s);
+        taps.weight.push_back(edge ? static_cast<uint16_t>(std::lround((at - p) * 256)) : 0);
+    }
+    return taps;
+}
+
+ScaleTaps nearest_taps(int source_size, int target_size) {
+    ScaleTaps taps;
+    for (int t = 0; t < target_size; ++t) {
+        taps.source.push_back(static_cast<int>(static_cast<int64_t>(t) * source_size / target_size));
+        taps.weight.push_back(0);
+    }
+    return taps;
+}
+
+void sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
+                 uint8_t* target, int pitch, int width, int height) {
+    if (scaler.columns.source.size() != static_cast<size_t>(width) ||
+        scaler.rows.source.size() != static_cast<size_t>(height) || source_width <= 0 || source_height <= 0) {
+        return;
+    }
+    for (int i = 0; i < 2; ++i) {
+        scaler.line[i].resize(static_cast<size_t>(width));
+        scaler.line_row[i] = -1;
+    }
+    // The scaled source row `s`, made once per frame: rows are visited in order.
+    auto scaled = [&](int s) -> const uint32_t* {
+        for (int i = 0; i < 2; ++i) {
+            if (scaler.line_row[i] == s) return scaler.line[i].data();
+        }
+        const int i = scaler.line_row[0] < scaler.line_row[1] ? 0 : 1;
+        scale_row(scaler.columns, source + static_cast<size_t>(s) * source_width, scaler.line[i].data());
+        scaler.line_row[i] = s;
+        return scaler.line[i].data();
+    };
+    const size_t bytes = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        uint8_t* out = target + static_cast<size_t>(y) * pitch;
+        const int s = scaler.rows.source[y];
+        const uint32_t w = scaler.rows.weight[y];
+        const uint32_t* upper = scaled(s);
+        if (w == 0) {
+            std::memcpy(out, upper, bytes);
+            continue;
+        }
+        const uint32_t* lower = scaled(s + 1);  // keeps row s: the older row goes
+        mix_lines(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(lower), w, out, bytes);
+    }
+}

@@ -1,0 +1,37 @@
+// Scales the emulated display into the window's pixels, sharp at any size:
+// each display pixel is first taken as a block of the largest whole size
+// that fits (the same for all pixels, so none is wider than another), and
+// the blocks are then scaled smoothly to the final size, which blends only
+// the window pixels on the edges between two blocks. With whole multiples
+// only (--integer-scale) the final step picks the nearest pixel instead.
+//
+// Pixels are 32 bits of four 8-bit channels, mixed channel by channel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// For each target pixel along one direction: the source pixel it shows,
+// blended with the next one by `weight` / 256.
+struct ScaleTaps {
+    std::vector<int> source;
+    std::vector<uint16_t> weight;
+};
+
+// The taps that scale `source_size` pixels to `target_size`, sharp (a
+// whole-multiple prescale, then a smooth step) or nearest.
+ScaleTaps sharp_taps(int source_size, int target_size);
+ScaleTaps nearest_taps(int source_size, int target_size);
+
+struct SharpScaler {
+    ScaleTaps columns;
+    ScaleTaps rows;
+    // Source rows scaled across, the last two used.
+    std::vector<uint32_t> line[2];
+    int line_row[2] = {-1, -1};
+};
+
+// Scales `source` (`source_width` x `source_height`) to `width` x `height`
+// pixels at `target` (`pitch` bytes a line), by taps made for these sizes.
+void sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
+                 uint8_t* target, int pitch, int width, int height);

@@ -1,0 +1,81 @@
+#include "host/sdl/sharp_scaler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TapsCase {
+    const char* name;
+    bool sharp;
+    int source_size, target_size;
+    std::vector<int> source;
+    std::vector<uint16_t> weight;
+};
+
+class Taps : public ::testing::TestWithParam<TapsCase> {};
+
+TEST_P(Taps, ShowTheRightPixels) {
+    const TapsCase& c = GetParam();
+    const ScaleTaps taps = c.sharp ? sharp_taps(c.source_size, c.target_size) : nearest_taps(c.source_size, c.target_size);
+    EXPECT_EQ(taps.source, c.source);
+    EXPECT_EQ(taps.weight, c.weight);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Taps,
+    ::testing::Values(
+        // A whole multiple: blocks, nothing blended.
+        TapsCase{"Double", true, 2, 4, {0, 0, 1, 1}, {0, 0, 0, 0}},
+        // 2.5 times: blocks of two, the one pixel on the edge half and half.
+        TapsCase{"TwoAndAHalf", true, 2, 5, {0, 0, 0, 1, 1}, {0, 0, 128, 0, 0}},
+        // Smaller than the source: every pixel a blend of two.
+        TapsCase{"Shrunk", true, 4, 2, {0, 2}, {128, 128}},
+        TapsCase{"Nearest", false, 3, 7, {0, 0, 0, 1, 1, 2, 2}, {0, 0, 0, 0, 0, 0, 0}}),
+    [](const ::testing::TestParamInfo<TapsCase>& info) { return std::string(info.param.name); });
+
+TEST(Taps, BlendOnlyOnTheEdgesBetweenBlocks) {
+    // Mode 13h's 200 lines in the default window's 720: blocks of three
+    // prescaled lines, 1.2 window lines each. An edge between two blocks
+    // blends at most two window lines; every line is shown whole at least
+    // twice.
+    const ScaleTaps taps = sharp_taps(200, 720);
+    ASSERT_EQ(taps.source.size(), 720u);
+    std::vector<int> whole(200, 0);
+    std::vector<int> blended(200, 0);
+    for (size_t t = 0; t < taps.source.size(); ++t) {
+        if (t > 0) {
+            EXPECT_GE(taps.source[t], taps.source[t - 1]);
+        }
+        ++(taps.weight[t] == 0 ? whole : blended)[taps.source[t]];
+    }
+    EXPECT_GE(*std::min_element(whole.begin(), whole.end()), 2);
+    EXPECT_LE(*std::max_element(blended.begin(), blended.end()), 2);
+    EXPECT_EQ(blended[199], 0);
+}
+
+TEST(SharpScale, BlendsChannelsApart) {
+    // A checkerboard of two colours, 2x2 to 5x5: the middle line and column
+    // are blends, the rest the source's pixels; the alpha byte stays.
+    const uint32_t a = 0xFF00FF00;  // green
+    const uint32_t b = 0xFFFF00FF;  // red and blue
+    const std::vector<uint32_t> source{a, b, b, a};
+    SharpScaler scaler;
+    scaler.columns = sharp_taps(2, 5);
+    scaler.rows = sharp_taps(2, 5);
+    std::vector<uint32_t> target(5 * 5, 0);
+    sharp_scale(scaler, source.data(), 2, 2, reinterpret_cast<uint8_t*>(target.data()), 5 * 4, 5, 5);
+    auto at = [&](int x, int y) { return target[y * 5 + x]; };
+    EXPECT_EQ(at(0, 0), 0xFF00FF00);
+    EXPECT_EQ(at(4, 0), 0xFFFF00FF);
+    EXPECT_EQ(at(0, 4), 0xFFFF00FF);
+    EXPECT_EQ(at(4, 4), 0xFF00FF00);
+    EXPECT_EQ(at(2, 0), 0xFF7F7F7F);  // half of each
+    EXPECT_EQ(at(0, 2), 0xFF7F7F7F);
+    EXPECT_EQ(at(2, 2), 0xFF7F7F7F);
+}
+
+}  // namespace
