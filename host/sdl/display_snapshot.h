@@ -1,6 +1,7 @@
 // A copy of what decides the emulated display's look, so the window redraws
-// only when something changed: a program idling in a static screen then costs
-// a comparison per frame, not a render.
+// only what changed: a program idling in a static screen then costs a
+// comparison per frame, not a render, and a moving cursor redraws one row.
+// This is the window's one change detection.
 #pragma once
 
 #include <array>
@@ -20,6 +21,15 @@ struct DisplaySnapshot {
     uint64_t blink_phase = 0;  // text mode: cursor and blinking characters
 };
 
-// Takes a new snapshot of `machine` at `now_ns`; true when it differs from
-// the one held (or none was held).
-bool update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns);
+// The rows of the display that changed, first to end (exclusive), out of
+// `count`: the picture's lines in mode 13h, the character rows in text mode.
+struct ChangedRows {
+    int first = 0;
+    int end = 0;
+    int count = 0;
+    bool empty() const { return end <= first; }
+};
+
+// Takes a new snapshot of `machine` at `now_ns` and says what differs from
+// the one held (everything when none was held).
+ChangedRows update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns);

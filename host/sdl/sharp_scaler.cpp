@@ -62,11 +62,12 @@ ScaleTaps nearest_taps(int source_size, int target_size) {
     return taps;
 }
 
-void sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
-                 uint8_t* target, int pitch, int width, int height) {
+LineSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
+                     LineSpan changed, uint8_t* target, int pitch, int width, int height) {
+    LineSpan written;
     if (scaler.columns.source.size() != static_cast<size_t>(width) ||
         scaler.rows.source.size() != static_cast<size_t>(height) || source_width <= 0 || source_height <= 0) {
-        return;
+        return written;
     }
     for (int i = 0; i < 2; ++i) {
         scaler.line[i].resize(static_cast<size_t>(width));
@@ -87,6 +88,10 @@ void sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, 
         uint8_t* out = target + static_cast<size_t>(y) * pitch;
         const int s = scaler.rows.source[y];
         const uint32_t w = scaler.rows.weight[y];
+        const int last = w == 0 ? s : s + 1;  // the source lines this line shows: s..last
+        if (last < changed.first || s >= changed.end) continue;
+        if (written.end == written.first) written.first = y;
+        written.end = y + 1;
         const uint32_t* upper = scaled(s);
         if (w == 0) {
             std::memcpy(out, upper, bytes);
@@ -95,4 +100,5 @@ void sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, 
         const uint32_t* lower = scaled(s + 1);  // keeps row s: the older row goes
         mix_lines(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(lower), w, out, bytes);
     }
+    return written;
 }

@@ -31,7 +31,15 @@ struct SharpScaler {
     int line_row[2] = {-1, -1};
 };
 
+// Target lines first to end (exclusive).
+struct LineSpan {
+    int first = 0;
+    int end = 0;
+};
+
 // Scales `source` (`source_width` x `source_height`) to `width` x `height`
-// pixels at `target` (`pitch` bytes a line), by taps made for these sizes.
-void sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
-                 uint8_t* target, int pitch, int width, int height);
+// pixels at `target` (`pitch` bytes a line), by taps made for these sizes;
+// only the target lines that show source lines `changed` (partly, where
+// blended) are written. Returns the lines written.
+LineSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
+                     LineSpan changed, uint8_t* target, int pitch, int width, int height);

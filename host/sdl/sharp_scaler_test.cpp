@@ -67,7 +67,10 @@ TEST(SharpScale, BlendsChannelsApart) {
     scaler.columns = sharp_taps(2, 5);
     scaler.rows = sharp_taps(2, 5);
     std::vector<uint32_t> target(5 * 5, 0);
-    sharp_scale(scaler, source.data(), 2, 2, reinterpret_cast<uint8_t*>(target.data()), 5 * 4, 5, 5);
+    const LineSpan all = sharp_scale(scaler, source.data(), 2, 2, LineSpan{0, 2},
+                                     reinterpret_cast<uint8_t*>(target.data()), 5 * 4, 5, 5);
+    EXPECT_EQ(all.first, 0);
+    EXPECT_EQ(all.end, 5);
     auto at = [&](int x, int y) { return target[y * 5 + x]; };
     EXPECT_EQ(at(0, 0), 0xFF00FF00);
     EXPECT_EQ(at(4, 0), 0xFFFF00FF);
@@ -76,6 +79,16 @@ TEST(SharpScale, BlendsChannelsApart) {
     EXPECT_EQ(at(2, 0), 0xFF7F7F7F);  // half of each
     EXPECT_EQ(at(0, 2), 0xFF7F7F7F);
     EXPECT_EQ(at(2, 2), 0xFF7F7F7F);
+    // The second source line alone changed: the lines that show it, the
+    // blended one included, are written again, the others left alone.
+    std::fill(target.begin(), target.end(), 0);
+    const LineSpan second = sharp_scale(scaler, source.data(), 2, 2, LineSpan{1, 2},
+                                        reinterpret_cast<uint8_t*>(target.data()), 5 * 4, 5, 5);
+    EXPECT_EQ(second.first, 2);
+    EXPECT_EQ(second.end, 5);
+    EXPECT_EQ(at(0, 1), 0u);
+    EXPECT_EQ(at(0, 2), 0xFF7F7F7F);
+    EXPECT_EQ(at(4, 4), 0xFF00FF00);
 }
 
 }  // namespace

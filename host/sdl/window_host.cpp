@@ -267,15 +267,22 @@ private:
         }
     }
 
-    // The display snapshot is the one place that decides whether anything
-    // changed; a changed display is drawn whole.
+    // The display snapshot is the one place that decides what changed.
     void present_frame(uint64_t now) {
         const Machine& m = emulated_pc();
-        if (!update_snapshot(snapshot_, m, now) && !repaint_) return;
+        const ChangedRows changed = update_snapshot(snapshot_, m, now);
+        if (changed.empty() && !repaint_) return;
         const bool whole = repaint_;
         repaint_ = false;
+        // Mode 13h goes from video memory through the DAC straight into the
+        // window; text mode through the rendered picture.
+        if (m.bios_mode == kModeGraphics) {
+            present_indexed(view_, m.graphics.data(), kScreenWidth, kScreenHeight, m.dac.entries.data(), changed,
+                            whole);
+            return;
+        }
         render_display(m, now, image_);
-        present_view(view_, image_, whole);
+        present_view(view_, image_, changed, whole);
     }
 
     void take_screenshot() {

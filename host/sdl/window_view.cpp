@@ -1,6 +1,7 @@
 #include "host/sdl/window_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -55,78 +56,99 @@ bool open_renderer(WindowView& view) {
     return view.renderer != nullptr;
 }
 
-// Scales `image` into `canvas`; `whole` clears the borders too. Returns the
-// rectangle written.
-PlacedRect draw(WindowView& view, const RgbImage& image, const Canvas& canvas, bool whole) {
-    const PlacedRect rect =
-        place_image(image.width, image.height, view.aspect, view.scaling, canvas.width, canvas.height);
-    if (rect.x != view.placed.x || rect.y != view.placed.y || rect.width != view.placed.width ||
-        rect.height != view.placed.height || canvas.width != view.placed_in_width ||
-        canvas.height != view.placed_in_height || image.width != view.placed_source_width ||
-        image.height != view.placed_source_height) {
-        const bool sharp = view.scaling == Scaling::fill;
-        view.scaler.columns = sharp ? sharp_taps(image.width, rect.width) : nearest_taps(image.width, rect.width);
-        view.scaler.rows = sharp ? sharp_taps(image.height, rect.height) : nearest_taps(image.height, rect.height);
-        view.placed = rect;
-        view.placed_in_width = canvas.width;
-        view.placed_in_height = canvas.height;
-        view.placed_source_width = image.width;
-        view.placed_source_height = image.height;
-        whole = true;
-    }
-    view.source.resize(static_cast<size_t>(image.width) * image.height);
-    const uint8_t* in = image.rgb.data();
-    for (uint32_t& pixel : view.source) {
-        pixel = (uint32_t{in[0]} << canvas.red_shift) | (uint32_t{in[1]} << canvas.green_shift) |
-                (uint32_t{in[2]} << canvas.blue_shift) | canvas.fixed;
-        in += 3;
-    }
-    if (whole) {
-        for (int y = 0; y < canvas.height; ++y) {
-            uint32_t* line = reinterpret_cast<uint32_t*>(canvas.pixels + static_cast<size_t>(y) * canvas.pitch);
-            std::fill(line, line + canvas.width, canvas.fixed);
+// The window's canvas: its surface, or a window-sized texture of a renderer
+// (whose old pixels are not kept). False when there is neither.
+bool open_canvas(WindowView& view, Canvas& canvas, bool& whole) {
+    if (view.renderer == nullptr) {
+        SDL_Surface* surface = SDL_GetWindowSurface(view.window);
+        if (surface != nullptr && surface_canvas(surface, canvas)) {
+            if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+            canvas.pixels = static_cast<uint8_t*>(surface->pixels);
+            return true;
         }
+        // The surface went away (some desktops drop it on resize): from now
+        // on a renderer shows the frames.
+        if (!open_renderer(view)) return false;
     }
-    sharp_scale(view.scaler, view.source.data(), image.width, image.height,
-                canvas.pixels + static_cast<size_t>(rect.y) * canvas.pitch + static_cast<size_t>(rect.x) * 4,
-                canvas.pitch, rect.width, rect.height);
-    return whole ? PlacedRect{0, 0, canvas.width, canvas.height} : rect;
-}
-
-// Draws into the window's surface; false when it has none of a kind we draw.
-bool present_on_surface(WindowView& view, const RgbImage& image, bool whole) {
-    SDL_Surface* surface = SDL_GetWindowSurface(view.window);
-    Canvas canvas;
-    if (surface == nullptr || !surface_canvas(surface, canvas)) return false;
-    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-    canvas.pixels = static_cast<uint8_t*>(surface->pixels);
-    const PlacedRect written = draw(view, image, canvas, whole);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    const SDL_Rect update{written.x, written.y, written.width, written.height};
-    return SDL_UpdateWindowSurfaceRects(view.window, &update, 1) == 0;
-}
-
-// Draws into a window-sized texture and lets the renderer show it as it is.
-void present_with_renderer(WindowView& view, const RgbImage& image) {
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(view.renderer, &width, &height) != 0 || width <= 0 || height <= 0) return;
+    if (SDL_GetRendererOutputSize(view.renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
     if (view.texture == nullptr || view.texture_width != width || view.texture_height != height) {
         if (view.texture != nullptr) SDL_DestroyTexture(view.texture);
         view.texture = SDL_CreateTexture(view.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width,
                                          height);
         view.texture_width = view.texture != nullptr ? width : 0;
         view.texture_height = view.texture != nullptr ? height : 0;
-        if (view.texture == nullptr) return;
+        if (view.texture == nullptr) return false;
     }
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(view.texture, nullptr, &pixels, &pitch) != 0) return;
-    // A streaming texture's old pixels are not kept: drawn whole each time.
-    draw(view, image, Canvas{static_cast<uint8_t*>(pixels), pitch, width, height}, true);
+    if (SDL_LockTexture(view.texture, nullptr, &pixels, &pitch) != 0) return false;
+    canvas = Canvas{static_cast<uint8_t*>(pixels), pitch, width, height};
+    whole = true;
+    return true;
+}
+
+// Shows the lines drawn into the canvas.
+void show_canvas(WindowView& view, const PlacedRect& drawn) {
+    if (view.renderer == nullptr) {
+        SDL_Surface* surface = SDL_GetWindowSurface(view.window);
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        if (drawn.width <= 0 || drawn.height <= 0) return;
+        const SDL_Rect update{drawn.x, drawn.y, drawn.width, drawn.height};
+        SDL_UpdateWindowSurfaceRects(view.window, &update, 1);
+        return;
+    }
     SDL_UnlockTexture(view.texture);
     SDL_RenderCopy(view.renderer, view.texture, nullptr, nullptr);
     SDL_RenderPresent(view.renderer);
+}
+
+// Draws a `width` x `height` display into the window: `pack(line, out,
+// canvas)` writes a source line in the canvas's pixel format.
+template <typename Pack>
+void present(WindowView& view, int width, int height, ChangedRows changed, bool whole, Pack pack) {
+    if (view.window == nullptr || width <= 0 || height <= 0) return;
+    Canvas canvas;
+    if (!open_canvas(view, canvas, whole)) return;
+    const PlacedRect rect = place_image(width, height, view.aspect, view.scaling, canvas.width, canvas.height);
+    if (rect.x != view.placed.x || rect.y != view.placed.y || rect.width != view.placed.width ||
+        rect.height != view.placed.height || canvas.width != view.placed_in_width ||
+        canvas.height != view.placed_in_height || width != view.placed_source_width ||
+        height != view.placed_source_height) {
+        const bool sharp = view.scaling == Scaling::fill;
+        view.scaler.columns = sharp ? sharp_taps(width, rect.width) : nearest_taps(width, rect.width);
+        view.scaler.rows = sharp ? sharp_taps(height, rect.height) : nearest_taps(height, rect.height);
+        view.placed = rect;
+        view.placed_in_width = canvas.width;
+        view.placed_in_height = canvas.height;
+        view.placed_source_width = width;
+        view.placed_source_height = height;
+        whole = true;
+    }
+    // The source lines that changed.
+    LineSpan lines{0, height};
+    if (!whole && changed.count > 0) lines = LineSpan{changed.first * height / changed.count,
+                                                      changed.end * height / changed.count};
+    view.source.resize(static_cast<size_t>(width) * height);
+    for (int y = lines.first; y < lines.end; ++y) pack(y, view.source.data() + static_cast<size_t>(y) * width, canvas);
+    if (whole) {
+        for (int y = 0; y < canvas.height; ++y) {
+            uint32_t* line = reinterpret_cast<uint32_t*>(canvas.pixels + static_cast<size_t>(y) * canvas.pitch);
+            std::fill(line, line + canvas.width, canvas.fixed);
+        }
+    }
+    const LineSpan drawn = sharp_scale(
+        view.scaler, view.source.data(), width, height, lines,
+        canvas.pixels + static_cast<size_t>(rect.y) * canvas.pitch + static_cast<size_t>(rect.x) * 4, canvas.pitch,
+        rect.width, rect.height);
+    show_canvas(view, whole ? PlacedRect{0, 0, canvas.width, canvas.height}
+                            : PlacedRect{rect.x, rect.y + drawn.first, rect.width, drawn.end - drawn.first});
+}
+
+uint32_t pack_pixel(const Canvas& canvas, uint8_t red, uint8_t green, uint8_t blue) {
+    return (uint32_t{red} << canvas.red_shift) | (uint32_t{green} << canvas.green_shift) |
+           (uint32_t{blue} << canvas.blue_shift) | canvas.fixed;
 }
 
 }  // namespace
@@ -160,15 +182,28 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
     return true;
 }
 
-void present_view(WindowView& view, const RgbImage& image, bool whole) {
-    if (view.window == nullptr || image.width <= 0 || image.height <= 0) return;
-    if (view.renderer == nullptr) {
-        if (present_on_surface(view, image, whole)) return;
-        // The surface went away (some desktops drop it on resize): from now
-        // on a renderer shows the frames.
-        if (!open_renderer(view)) return;
-    }
-    present_with_renderer(view, image);
+void present_view(WindowView& view, const RgbImage& image, ChangedRows changed, bool whole) {
+    present(view, image.width, image.height, changed, whole, [&](int y, uint32_t* out, const Canvas& canvas) {
+        const uint8_t* in = image.rgb.data() + static_cast<size_t>(y) * image.width * 3;
+        for (int x = 0; x < image.width; ++x, in += 3) out[x] = pack_pixel(canvas, in[0], in[1], in[2]);
+    });
+}
+
+void present_indexed(WindowView& view, const uint8_t* indexes, int width, int height, const uint8_t* dac,
+                     ChangedRows changed, bool whole) {
+    std::array<uint32_t, 256> colours{};
+    bool made = false;
+    present(view, width, height, changed, whole, [&](int y, uint32_t* out, const Canvas& canvas) {
+        if (!made) {
+            for (int entry = 0; entry < 256; ++entry) {
+                const uint8_t* rgb = dac + entry * 3;
+                colours[entry] = pack_pixel(canvas, dac_to_8bit(rgb[0]), dac_to_8bit(rgb[1]), dac_to_8bit(rgb[2]));
+            }
+            made = true;
+        }
+        const uint8_t* in = indexes + static_cast<size_t>(y) * width;
+        for (int x = 0; x < width; ++x) out[x] = colours[in[x]];
+    });
 }
 
 void toggle_fullscreen(WindowView& view) {

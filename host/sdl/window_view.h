@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/png/png_io.h"
+#include "host/sdl/display_snapshot.h"
 #include "host/sdl/image_placement.h"
 #include "host/sdl/sharp_scaler.h"
 
@@ -49,8 +50,13 @@ struct WindowView {
 // Opens the window for a display of `source_width` x `source_height`.
 bool open_view(WindowView& view, const WindowOptions& options, int source_width, int source_height,
                std::string& error);
-// Shows `image` (the emulated display, RGB) in the window; `whole` redraws
-// the borders too (after a resize or an expose).
-void present_view(WindowView& view, const RgbImage& image, bool whole);
+// Shows `image` (the emulated display, RGB) in the window: the lines of
+// `changed`, or with `whole` everything, borders too (after a resize or an
+// expose).
+void present_view(WindowView& view, const RgbImage& image, ChangedRows changed, bool whole);
+// Shows mode 13h straight from video memory: `indexes` (`width` x `height`)
+// through `dac` (768 6-bit components), without an RGB picture in between.
+void present_indexed(WindowView& view, const uint8_t* indexes, int width, int height, const uint8_t* dac,
+                     ChangedRows changed, bool whole);
 void toggle_fullscreen(WindowView& view);
 void close_view(WindowView& view);

@@ -341,9 +341,17 @@ TEST_F(WindowTest, ShowsWhatTheHeadlessRunDumpsAndEndsWhenClosed) {
     keys({"Down", "Return"});
     std::this_thread::sleep_for(2500ms);
     expect_same_text_screen(screenshot(2), load_png(headless_dir_ + "/viewer.png"), "viewer");
+    // The text screen at its own size: the window then shows it pixel for
+    // pixel, also after a page of lines was redrawn.
+    xdotool({"windowmove", std::to_string(window), "0", "0"});
+    xdotool({"windowsize", std::to_string(window), "720", "400"});
+    std::this_thread::sleep_for(300ms);
     keys({"Next"});
     std::this_thread::sleep_for(500ms);
     expect_same_text_screen(screenshot(3), load_png(headless_dir_ + "/page.png"), "second page");
+    if (std::optional<RgbImage> captured = capture(window)) {
+        expect_same_text_screen(*captured, load_png(headless_dir_ + "/page.png"), "second page in the window");
+    }
 
     // Closing the window ends the reader, with exit code 0 (how promptly is
     // measured by bench/window/measure.sh).
