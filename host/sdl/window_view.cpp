@@ -128,10 +128,13 @@ void present(WindowView& view, int width, int height, ChangedRows changed, bool 
     }
     // The source lines that changed.
     LineSpan lines{0, height};
-    if (!whole && changed.count > 0) lines = LineSpan{changed.first * height / changed.count,
-                                                      changed.end * height / changed.count};
+    if (!whole && changed.count > 0) {
+        lines = LineSpan{changed.first * height / changed.count, changed.end * height / changed.count};
+    }
     view.source.resize(static_cast<size_t>(width) * height);
-    for (int y = lines.first; y < lines.end; ++y) pack(y, view.source.data() + static_cast<size_t>(y) * width, canvas);
+    for (int y = lines.first; y < lines.end; ++y) {
+        pack(y, view.source.data() + static_cast<size_t>(y) * width, canvas);
+    }
     if (whole) {
         for (int y = 0; y < canvas.height; ++y) {
             uint32_t* line = reinterpret_cast<uint32_t*>(canvas.pixels + static_cast<size_t>(y) * canvas.pitch);
