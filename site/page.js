@@ -7,8 +7,8 @@
 // An issue came on a floppy disk: anything larger than a 1.44 MB disk is not
 // an issue, and the page refuses it before the reader sees it.
 const kMaxIssueBytes = 1474560;
-// The name the reader opens in its current directory (DOS names ignore case).
-const kIssueFileName = 'Vorel.dat';
+// Where the issue lies in the module's file system; --data tells the reader.
+const kIssuePath = '/issue.dat';
 const kSampleIssue = 'Vorel.dat';
 const kScreenAspect = 4 / 3;
 // A bell is dropped rather than queued behind more than this much sound.
@@ -30,6 +30,7 @@ const status = {
   ended: false,
   exitCode: null,
   waitingForKey: false,
+  keysTaken: 0,
   framesShown: 0,
   firstFrameMs: null,
   lastText: '',
@@ -86,8 +87,15 @@ function showPendingFrame() {
   context.putImageData(pendingFrame, 0, 0);
   pendingFrame = null;
   status.framesShown += 1;
-  if (status.firstFrameMs === null) status.firstFrameMs = performance.now();
+  if (status.firstFrameMs === null) {
+    status.firstFrameMs = performance.now();
+    for (const action of afterFirstFrame.splice(0)) action();
+  }
 }
+
+// What waits until the first frame is on the screen, so that it does not
+// compete with the intro's start.
+const afterFirstFrame = [];
 
 let frameImages = new Map();
 
@@ -221,14 +229,18 @@ class Run {
     if (this.stopped) return;
     const run = this;
     status.program = this.name;
+    status.mode = 0;
     status.ended = false;
     status.exitCode = null;
     status.waitingForKey = false;
     const hooks = {
       now: () => performance.now(),
       sleep(ms, wakeOnKey, wakeUp) { run.sleep(ms, wakeOnKey, wakeUp); },
-      keysWaiting: () => run.keys.length,
-      takeKey: () => run.keys.shift(),
+      takeKey: () => {
+        const event = run.keys.shift();
+        if (event) status.keysTaken += 1;
+        return event;
+      },
       present(pixels, width, height) {
         if (!run.stopped) queueFrame(pixels, width, height);
       },
@@ -303,8 +315,8 @@ class Run {
 }
 
 let current = null;
-let issueBytes = null;  // what the reader gets as Vorel.dat
-let issueName = kSampleIssue;
+let issueBytes = null;  // what the reader gets as its data file
+let issueChosen = false;  // the user opened or dropped one: the start issue stays out
 
 function startRun(name, onEnd) {
   if (current) current.stop();
@@ -316,8 +328,8 @@ function startRun(name, onEnd) {
 
 function runReader() {
   const run = startRun('reader', () => readerEnded());
-  const files = [[kIssueFileName, issueBytes || new Uint8Array(0)]];
-  run.start(files).catch((error) => failedToStart(error));
+  const files = issueBytes ? [[kIssuePath, issueBytes]] : [];
+  run.start(files, ['--data', kIssuePath]).catch((error) => failedToStart(error));
   canvas.focus();
 }
 
@@ -426,7 +438,7 @@ async function useIssueFile(file) {
     return;
   }
   issueBytes = bytes;
-  issueName = file.name;
+  issueChosen = true;
   showMessage(`Reading ${file.name}.`, 'note');
   runReader();
 }
@@ -477,14 +489,15 @@ async function loadStartIssue() {
     }
     return bytes;
   };
+  let bytes;
   try {
-    issueBytes = await fetchIssue(name);
-    issueName = name;
+    bytes = await fetchIssue(name);
   } catch (error) {
     if (name === kSampleIssue) throw error;
     showMessage(`The issue ${name} could not be loaded (${error.message}); reading the sample issue.`);
-    issueBytes = await fetchIssue(kSampleIssue);
+    bytes = await fetchIssue(kSampleIssue);
   }
+  if (!issueChosen) issueBytes = bytes;
 }
 
 for (const [id, action] of [['fullscreen', toggleFullscreen], ['screenshot', saveScreenshot]]) {
@@ -505,16 +518,24 @@ function main() {
     return;
   }
   canvas.focus();
-  const issue = loadStartIssue().catch((error) => {
-    showMessage(`The sample issue could not be loaded (${error.message}); open an issue file to read it.`);
+  // The intro needs neither the reader nor the issue: both load once its
+  // first frame is shown, and the reader starts when both are there.
+  let issue = null;
+  const loadIssue = () => {
+    issue ??= loadStartIssue().catch((error) => {
+      showMessage(`The sample issue could not be loaded (${error.message}); open an issue file to read it.`);
+    });
+    return issue;
+  };
+  afterFirstFrame.push(() => {
+    loadIssue();
+    loadProgram('reader').catch(() => {});
   });
-  // The intro does not need the issue; the reader waits for it.
   const run = startRun('intro', async () => {
-    await issue;
+    await loadIssue();
     runReader();
   });
   run.start([]).catch((error) => failedToStart(error));
-  loadProgram('reader').catch(() => {});
 }
 
 main();

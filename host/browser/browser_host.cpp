@@ -46,9 +46,6 @@ constexpr uint64_t kIdleStepNs = 10 * kNsPerUs;  // an empty keyboard poll takes
 // Polls in a row that find nothing before the program counts as waiting for
 // a key: it then sleeps until a key, the next tick or the cursor's blink.
 constexpr int kIdleStreakForLongSleep = 3;
-// The PC speaker's bell.
-constexpr int kBellHz = 800;
-constexpr int kBellMs = 150;
 
 class BrowserHost final : public Host {
 public:

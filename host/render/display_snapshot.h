@@ -1,4 +1,4 @@
-// A copy of what decides the emulated display's look, so the window redraws
+// A copy of what decides the emulated display's look, so a backend redraws
 // only when something changed: a program idling in a static screen then costs
 // a comparison per frame, not a render.
 #pragma once
