@@ -20,7 +20,9 @@ const stage = document.getElementById('stage');
 const messageLine = document.getElementById('message');
 const restartButton = document.getElementById('restart');
 const fileInput = document.getElementById('file');
-const context = canvas.getContext('2d', { alpha: false });
+// A canvas kept in memory (willReadFrequently): a frame is a copy into it,
+// not an upload to the graphics processor.
+const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
 
 // What tests, the benchmark and curious users can read: the running program,
 // its video mode, whether it waits for a key, how many frames were shown.
@@ -294,11 +296,10 @@ class Run {
     };
     this.wake = wake;
     this.wakeOnKey = wakeOnKey;
-    if (wakeOnKey && this.keys.length > 0) {
-      this.timer = setTimeout(wake, 0);
-    } else {
-      this.timer = setTimeout(wake, Math.max(0, ms));
-    }
+    // Timers count whole milliseconds; rounding up never wakes the program
+    // before the moment it waits for (a tick due), which would only make it
+    // sleep again.
+    this.timer = setTimeout(wake, wakeOnKey && this.keys.length > 0 ? 0 : Math.ceil(Math.max(0, ms)));
   }
 
   key(event) {

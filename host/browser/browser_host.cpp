@@ -43,6 +43,11 @@ constexpr uint64_t kOwedSleepNs = 4 * kMs;
 // this often, so the page never freezes.
 constexpr uint64_t kLongestBusyNs = 50 * kMs;
 constexpr uint64_t kIdleStepNs = 10 * kNsPerUs;  // an empty keyboard poll takes this long
+// Reading the page's clock is a call out of WebAssembly; between two of the
+// program's sleeps it is read at every this many clock queries, and whenever a
+// wait may be owed. Programs make thousands of service calls a second (each
+// port access is one) and run only briefly between sleeps.
+constexpr int kClockQueriesPerRead = 32;
 // Polls in a row that find nothing before the program counts as waiting for
 // a key: it then sleeps until a key, the next tick or the cursor's blink.
 constexpr int kIdleStreakForLongSleep = 3;
@@ -51,7 +56,10 @@ class BrowserHost final : public Host {
 public:
     explicit BrowserHost(const HostOptions& options) : options_(options), start_ms_(vorel_js_now()) {}
 
-    uint64_t now_ns() override { return std::max(real_ns(), spent_ns_); }
+    uint64_t now_ns() override {
+        if (++clock_queries_ >= kClockQueriesPerRead) read_clock();
+        return std::max(real_ns_, spent_ns_);
+    }
 
     void wait_until(uint64_t t_ns) override {
         // The timer handler's own waits (the ports of a palette rotation)
@@ -63,6 +71,7 @@ public:
 
     void idle() override {
         take_keys();
+        read_clock();
         const uint64_t now = now_ns();
         set_idle_streak(polls_since_idle_ <= 1 ? idle_streak_ + 1 : 0);
         polls_since_idle_ = 0;
@@ -84,7 +93,7 @@ public:
         if (timer_handler_running()) return;
         ++polls_since_idle_;
         take_keys();
-        const uint64_t real = real_ns();
+        const uint64_t real = read_clock();
         if (real >= next_turn_ns_) {
             // A program busy for a while without waiting: the page's turn.
             present(real);
@@ -107,9 +116,13 @@ public:
     }
 
 private:
-    uint64_t real_ns() const {
+    // The page's clock since the start; it never runs backwards.
+    uint64_t read_clock() {
+        clock_queries_ = 0;
         const double ms = vorel_js_now() - start_ms_;
-        return ms <= 0 ? 0 : static_cast<uint64_t>(ms * kMs);
+        const uint64_t real = ms <= 0 ? 0 : static_cast<uint64_t>(ms * kMs);
+        real_ns_ = std::max(real_ns_, real);
+        return real_ns_;
     }
 
     void set_idle_streak(int streak) {
@@ -120,14 +133,17 @@ private:
 
     void sleep_ms(double ms, bool wake_on_key) {
         vorel_js_sleep(std::max(0.0, ms), wake_on_key ? 1 : 0);
-        next_turn_ns_ = real_ns() + kLongestBusyNs;
+        next_turn_ns_ = read_clock() + kLongestBusyNs;
     }
 
     // Emulated time passes until `t_ns` at once; the page's clock is slept
     // off only once it is more than kOwedSleepNs behind.
     void spend_until(uint64_t t_ns, bool may_present) {
         if (t_ns > spent_ns_) spent_ns_ = t_ns;
-        const uint64_t real = real_ns();
+        // The clock only runs forwards: if the last reading was close enough,
+        // the clock is now.
+        if (real_ns_ + kOwedSleepNs >= spent_ns_) return;
+        const uint64_t real = read_clock();
         if (real + kOwedSleepNs >= spent_ns_) return;
         if (may_present) present(real);
         sleep_ms(static_cast<double>(spent_ns_ - real) / kMs, false);
@@ -165,6 +181,8 @@ private:
 
     HostOptions options_;
     double start_ms_;
+    uint64_t real_ns_ = 0;  // the page's clock when last read
+    int clock_queries_ = 0;
     uint64_t spent_ns_ = 0;
     uint64_t next_turn_ns_ = kLongestBusyNs;
     int polls_since_idle_ = 0;

@@ -8,6 +8,8 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
+export { chromium };
+
 export const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
 export const siteDir = process.env.VOREL_SITE || path.join(root, 'build-web/site');
 export const binDir = process.env.VOREL_BIN || path.join(root, 'build/bin');
