@@ -2,5 +2,5 @@
 #include "reader/shell/shell.h"
 
 int main(int argc, char** argv) {
-    return run_program(argc, argv, ProgramInfo{"reader", reader_main, 0});
+    return run_program(argc, argv, ProgramInfo{"reader", reader_main, 0, kDataFileName});
 }

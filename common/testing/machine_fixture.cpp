@@ -12,12 +12,6 @@
 #include <sstream>
 #include <thread>
 
-std::vector<std::string> text_screen_rows() {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= kTextRows; ++row) rows.push_back(text_row(row));
-    return rows;
-}
-
 std::string text_row(int row) {
     std::string out;
     for (int column = 1; column <= kTextColumns; ++column)

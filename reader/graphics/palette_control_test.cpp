@@ -236,7 +236,6 @@ class TickEveryCallTest : public PaletteControlTest {
 protected:
     HostOptions options() const override {
         HostOptions o;
-        o.headless = true;
         o.tick_every_call = true;
         return o;
     }

@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr char kDataFileName[] = "Vorel.dat";
 constexpr uint16_t kSignatureBytes = 22;
 constexpr char kSignature[kSignatureBytes + 1] = "Vorel Digest Dat File\x1A";
 

@@ -128,9 +128,10 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 }
 
 TEST_P(ReaderMenu, LogoStaysSixHundredStepsWithoutAKey) {
-    // Start-up ends within a few retraces, then 600 steps of 10 ms.
+    // Start-up ends within a few retraces, then 600 steps of 10 ms (with the
+    // hook, each step that a tick falls in also takes the handler's port time).
     const MenuRun run = run_reader(
-        args(), "wait:100 dump:logo wait:5890 dump:still wait:40 dump:menu wait:500 Up Enter");
+        args(), "wait:100 dump:logo wait:5890 dump:still wait:200 dump:menu wait:500 Up Enter");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     EXPECT_EQ(steady_part(run.dump("still")), steady_part(run.dump("logo")));
     EXPECT_NE(steady_part(run.dump("menu")), steady_part(run.dump("logo")));
@@ -171,9 +172,11 @@ TEST_P(ReaderMenu, NewsletterAndBackWithEntryTwoStillSelected) {
     EXPECT_EQ(steady_part(run.dump("back")), steady_part(run.dump("second")));
     EXPECT_EQ(run.events(kTimerAndModes), expected_start() + expected_trip() + expected_exit());
 
-    // 101 steps of 5 ms of fade-out between the Enter and text mode.
+    // 101 steps of 5 ms of fade-out between the Enter and text mode, and the
+    // time the palette's port writes take.
     const double enter = run.time_of("key 13 28", 2);
-    EXPECT_NEAR(run.time_of("mode 03") - enter, 505.0, 0.1);
+    EXPECT_GE(run.time_of("mode 03") - enter, 505.0);
+    EXPECT_LT(run.time_of("mode 03") - enter, 507.0);
     // Back in the menu: 101 steps of 5 ms of fade-in (and, with the hook, the
     // two retraces of the palette's blackout) before the frames are redrawn.
     const double escape = run.time_of("key 27 1");
@@ -189,11 +192,12 @@ TEST_P(ReaderMenu, UpFromFirstSelectsExitAndClosingShowsTheLogo) {
     EXPECT_EQ(steady_part(run.dump("up")), steady_part(run.dump("fourth")));
     EXPECT_EQ(steady_part(run.dump("closing")), steady_part(run.dump("logo")));
     // 500 steps of 1 ms of closing logo, then shut_down; each step's key
-    // poll finds nothing and lets 10 us pass.
+    // poll finds nothing and lets 10 us pass, and with the hook the ticks'
+    // palette rotations take their port time.
     const double enter = run.time_of("key 13 28", 2);
     const double end = run.time_of(hooked() ? "int08 bios" : "mode 03");
     EXPECT_GE(end - enter, 500.0);
-    EXPECT_LT(end - enter, 506.0);
+    EXPECT_LT(end - enter, 512.0);
     EXPECT_EQ(run.events(kTimerAndModes), expected_start() + expected_exit());
     // The text screen is left cleared: nothing for the terminal.
     EXPECT_EQ(run.result.out, "");
@@ -203,8 +207,8 @@ TEST_P(ReaderMenu, KeyDuringClosingEndsItAtOnce) {
     const MenuRun run = run_reader(args(), "wait:500 Enter wait:100 Up Enter wait:100 Space");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     const double enter = run.time_of("key 13 28", 2);
-    EXPECT_NEAR(run.time_of("key 32 57") - enter, 100.0, 1.5);
-    EXPECT_NEAR(run.time_of("mode 03") - enter, 100.0, 1.5);
+    EXPECT_NEAR(run.time_of("key 32 57") - enter, 100.0, 2.5);
+    EXPECT_NEAR(run.time_of("mode 03") - enter, 100.0, 2.5);
 }
 
 TEST_P(ReaderMenu, TitleColoursFadeInAndCycleOnlyWithTheHook) {
