@@ -4,9 +4,9 @@
 # manual page of section N, installed compressed.
 #
 # In: VOREL_VERSION, vorel_template, vorel_destination, vorel_bindir and vorel_sample_dir
-# (relative to the prefix unless absolute), vorel_host (the manual pages'
-# roff fragment on the host's options and window), vorel_work_dir, and
-# CMAKE_INSTALL_PREFIX as this installation sets it.
+# (relative to the prefix unless absolute), vorel_man_dir (with the manual
+# pages' shared parts: host-options.roff and window.roff), vorel_work_dir,
+# and CMAKE_INSTALL_PREFIX as this installation sets it.
 
 function(vorel_full_path out path)
   if(IS_ABSOLUTE "${path}")
@@ -43,8 +43,8 @@ vorel_exec_argument(VOREL_READER_EXEC "${bindir}/reader")
 vorel_exec_argument(VOREL_INTRO_EXEC "${bindir}/intro")
 vorel_exec_argument(VOREL_SAMPLE_ISSUE_EXEC "${sample_issue}")
 vorel_roff(VOREL_SAMPLE_ISSUE_ROFF "${sample_issue}")
-vorel_roff(VOREL_SAMPLE_DIR_ROFF "${sample_dir}")
-file(READ "${vorel_host}" VOREL_HOST)
+file(READ "${vorel_man_dir}/host-options.roff" VOREL_HOST_OPTIONS)
+file(READ "${vorel_man_dir}/window.roff" VOREL_WINDOW)
 
 get_filename_component(name "${vorel_template}" NAME)
 string(REGEX REPLACE "\\.in$" "" name "${name}")

@@ -52,9 +52,9 @@ if $headless; then
   echo "Running the intro: the globe for four seconds, then Esc"
   build/bin/intro --headless --keys "wait:2000 dump:$demo/intro-globe wait:2000 Esc" "$@"
   echo "Running the reader on the sample issue: the opening, the menu, a page down in the Newsletter, then Exit to DOS"
-  (cd build && bin/reader --headless --keys "wait:5500 dump:$demo/reader-opening wait:1500 \
-dump:$demo/reader-menu Down wait:300 Enter wait:2000 PgDn wait:1000 dump:$demo/reader-viewer \
-Esc wait:1500 Up Up wait:300 Enter" "$@")
+  build/bin/reader --data build/Vorel.dat --headless --keys "wait:5500 dump:$demo/reader-opening \
+wait:1500 dump:$demo/reader-menu Down wait:300 Enter wait:2000 PgDn wait:1000 \
+dump:$demo/reader-viewer Esc wait:1500 Up Up wait:300 Enter" "$@"
   echo "Screens of the demo, as a monitor shows them: build/demo/"
   for picture in intro-globe reader-opening reader-menu reader-viewer; do
     echo "  build/demo/$picture.png"
@@ -66,5 +66,4 @@ fi
 echo "Running the intro (any key ends it)"
 build/bin/intro "$@"
 echo "Running the reader on the sample issue (cursor keys and Enter; the menu's last entry leaves)"
-cd build
-exec bin/reader "$@"
+exec build/bin/reader --data build/Vorel.dat "$@"

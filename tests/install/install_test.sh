@@ -68,17 +68,8 @@ eval "set -- $exec_line"
 [ "$1" = "$prefix/bin/reader" ] || fail "reader's desktop entry runs '$1'"
 [ "$*" = "$prefix/bin/reader --data $prefix/share/vorel-digest/Vorel.dat" ] ||
   fail "reader's desktop entry: '$*'"
-if "$prefix/bin/reader" --help | grep -q -- "--data"; then
-  run_dir=$tmp/elsewhere
-else
-  # A reader without --data: run it where a copy of the installed issue is.
-  set -- "$prefix/bin/reader"
-  run_dir=$tmp/with-issue
-  mkdir "$run_dir"
-  cp "$prefix/share/vorel-digest/Vorel.dat" "$run_dir/"
-fi
-(cd "$run_dir" && "$@" --headless \
-  --keys "wait:7000 Down wait:300 Enter wait:1000 dump:$tmp/page Esc wait:1500 Up Up wait:300 Enter") \
+"$@" --headless \
+  --keys "wait:7000 Down wait:300 Enter wait:1000 dump:$tmp/page Esc wait:1500 Up Up wait:300 Enter" \
   >"$tmp/reader.out" 2>&1 || fail "reader exit code $?: $(cat "$tmp/reader.out")"
 grep -q "^Newsletter .*Vorel Digest  -  Issue #12" "$tmp/page.txt" 2>/dev/null ||
   fail "reader: the sample issue's Newsletter page was not shown"
@@ -101,16 +92,16 @@ done
 # Manual pages: they render without warnings, and each names every option
 # (and command) its program's --help lists.
 check_page() {
-  local page=$1 help=$2 words
-  local rendered
+  local page=$1 help=$2 words source rendered
   rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>"$tmp/man.err") ||
     fail "man -l $page"
   [ ! -s "$tmp/man.err" ] || fail "man -l $page warns: $(cat "$tmp/man.err")"
   grep -q "^NAME" <<<"$rendered" || fail "$page has no NAME section"
   words=$( (grep -oE -- '--[a-z][a-z-]*' <<<"$help"
             grep -oE -- '^ *(usage: +)?vorel-issue [a-z]+' <<<"$help" | sed 's/.* //' || true) | sort -u)
+  source=$(gzip -dc "$page" | sed 's/\\-/-/g')
   for word in $words; do
-    gzip -dc "$page" | sed 's/\\-/-/g' | grep -qwF -- "$word" || fail "$(basename "$page") does not name $word"
+    grep -qwF -- "$word" <<<"$source" || fail "$(basename "$page") does not name $word"
   done
 }
 check_page "$prefix/share/man/man6/reader.6.gz" "$("$prefix/bin/reader" --help)"

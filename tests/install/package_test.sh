@@ -30,7 +30,7 @@ grep -qE '^[^<]+ <[^>]+@[^>]+>$' <<<"$(field Maintainer)" || fail "Maintainer: $
 # Every library the programs link, and the VGA font read at run time.
 depends=$(field Depends)
 for package in fonts-pc libc6 libstdc++6 libpng16-16 libfreetype6 libsdl2-2.0-0; do
-  tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -qxF "$package" ||
+  tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -xF "$package" >/dev/null ||
     fail "Depends lacks $package: $depends"
 done
 
@@ -63,7 +63,7 @@ dpkg-deb -x "$deb" "$tmp/root"
 grep -qxF 'Exec="/usr/bin/reader" --data "/usr/share/vorel-digest/Vorel.dat"' \
   "$tmp/root/usr/share/applications/vorel-digest-reader.desktop" ||
   fail "reader's desktop entry: $(grep ^Exec= "$tmp/root/usr/share/applications/vorel-digest-reader.desktop")"
-gzip -dc "$tmp/root/usr/share/man/man6/reader.6.gz" | grep -qF '/usr/share/vorel\-digest/Vorel.dat' ||
+gzip -dc "$tmp/root/usr/share/man/man6/reader.6.gz" | grep -F '/usr/share/vorel\-digest/Vorel.dat' >/dev/null ||
   fail "reader(6) does not name the packaged sample issue"
 cd "$tmp"
 out=$("$tmp/root/usr/bin/intro" --headless --keys "wait:500 Esc") || fail "packaged intro exit code $?"
