@@ -48,7 +48,10 @@ file(READ "${vorel_man_dir}/window.roff" VOREL_WINDOW)
 
 get_filename_component(name "${vorel_template}" NAME)
 string(REGEX REPLACE "\\.in$" "" name "${name}")
-set(configured "${vorel_work_dir}/${name}")
+# A folder of this installation's own: installs into other places (the
+# install and package tests) may run at the same time.
+string(MD5 installation "$ENV{DESTDIR}|${CMAKE_INSTALL_PREFIX}")
+set(configured "${vorel_work_dir}/${installation}/${name}")
 configure_file("${vorel_template}" "${configured}" @ONLY)
 if(name MATCHES "\\.[0-9]$")
   # Manual pages are installed compressed, as Debian keeps them (gzip -n:
@@ -62,3 +65,4 @@ if(name MATCHES "\\.[0-9]$")
 endif()
 vorel_full_path(destination "${vorel_destination}")
 file(INSTALL DESTINATION "${destination}" TYPE FILE FILES "${configured}")
+file(REMOVE_RECURSE "${vorel_work_dir}/${installation}")
