@@ -27,11 +27,37 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Version)" ] || fail "no Version"
 grep -qE '^[^<]+ <[^>]+@[^>]+>$' <<<"$(field Maintainer)" || fail "Maintainer: $(field Maintainer)"
 [ -n "$(field Description)" ] || fail "no Description"
-# Every library the programs link, and the VGA font read at run time.
+# The package that holds each library the packaged programs link (as dpkg
+# knows it, under /lib or /usr/lib), and fonts-pc when a program reads its
+# PC font at run time.
+dpkg-deb -x "$deb" "$tmp/root"
 depends=$(field Depends)
-for package in fonts-pc libc6 libstdc++6 libpng16-16 libfreetype6 libsdl2-2.0-0; do
-  tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -xF "$package" >/dev/null ||
-    fail "Depends lacks $package: $depends"
+depends_on() {
+  tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -xF "$1" >/dev/null ||
+    fail "Depends lacks $1 ($2): $depends"
+}
+library_package() {
+  local candidate owner
+  for candidate in "$1" "/usr$1" "${1#/usr}"; do
+    if owner=$(dpkg-query -S "$candidate" 2>/dev/null); then
+      owner=${owner%%$'\n'*}
+      echo "${owner%%:*}"
+      return 0
+    fi
+  done
+  return 1
+}
+for program in reader intro vorel-issue; do
+  binary=$tmp/root/usr/bin/$program
+  for soname in $(objdump -p "$binary" | awk '$1 == "NEEDED" { print $2 }'); do
+    path=$(ldd "$binary" | awk -v so="$soname" '$1 == so { print $3 }')
+    if owner=$(library_package "$path"); then
+      depends_on "$owner" "$program links $soname"
+    else
+      fail "$program links $soname ($path), which no Debian package holds"
+    fi
+  done
+  if grep -q "fonts/.*pc/" "$binary"; then depends_on fonts-pc "$program reads its font"; fi
 done
 
 # The same files as cmake --install puts under its prefix, under /usr.
@@ -59,7 +85,6 @@ LIST
 LC_ALL=C sort -o "$tmp/expected" "$tmp/expected"
 diff -u "$tmp/expected" "$tmp/packaged" >&2 || fail "packaged files differ (- expected, + packaged)"
 
-dpkg-deb -x "$deb" "$tmp/root"
 grep -qxF 'Exec="/usr/bin/reader" --data "/usr/share/vorel-digest/Vorel.dat"' \
   "$tmp/root/usr/share/applications/vorel-digest-reader.desktop" ||
   fail "reader's desktop entry: $(grep ^Exec= "$tmp/root/usr/share/applications/vorel-digest-reader.desktop")"
