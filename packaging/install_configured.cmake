@@ -3,7 +3,8 @@
 # A template ending in .desktop.in is a desktop entry; one ending in .N.in a
 # manual page of section N, installed compressed.
 #
-# In: VOREL_VERSION, vorel_template, vorel_destination, vorel_bindir and vorel_sample_dir
+# In: VOREL_VERSION, vorel_template, vorel_destination, vorel_program_prefix
+# (of the installed reader and intro), vorel_bindir and vorel_sample_dir
 # (relative to the prefix unless absolute), vorel_man_dir (with the manual
 # pages' shared parts: host-options.roff and window.roff), vorel_work_dir,
 # and CMAKE_INSTALL_PREFIX as this installation sets it.
@@ -39,8 +40,8 @@ function(vorel_roff out value)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-vorel_exec_argument(VOREL_READER_EXEC "${bindir}/reader")
-vorel_exec_argument(VOREL_INTRO_EXEC "${bindir}/intro")
+vorel_exec_argument(VOREL_READER_EXEC "${bindir}/${vorel_program_prefix}reader")
+vorel_exec_argument(VOREL_INTRO_EXEC "${bindir}/${vorel_program_prefix}intro")
 vorel_exec_argument(VOREL_SAMPLE_ISSUE_EXEC "${sample_issue}")
 vorel_roff(VOREL_SAMPLE_ISSUE_ROFF "${sample_issue}")
 file(READ "${vorel_man_dir}/host-options.roff" VOREL_HOST_OPTIONS)

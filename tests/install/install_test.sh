@@ -23,8 +23,8 @@ fi
 # Exactly these files: the programs (no build-time generators), the sample
 # issue, the manual pages, the desktop entries and the icons.
 cat >"$tmp/expected" <<LIST
-bin/intro
-bin/reader
+bin/vorel-intro
+bin/vorel-reader
 bin/vorel-issue
 share/applications/vorel-digest-intro.desktop
 share/applications/vorel-digest-reader.desktop
@@ -38,21 +38,21 @@ share/icons/hicolor/48x48/apps/vorel-digest.png
 share/icons/hicolor/64x64/apps/vorel-digest.png
 share/icons/hicolor/scalable/apps/vorel-digest.svg
 share/man/man1/vorel-issue.1.gz
-share/man/man6/intro.6.gz
-share/man/man6/reader.6.gz
+share/man/man6/vorel-intro.6.gz
+share/man/man6/vorel-reader.6.gz
 share/vorel-digest/Vorel.dat
 LIST
 (cd "$prefix" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$tmp/installed"
 LC_ALL=C sort -o "$tmp/expected" "$tmp/expected"
 if ! diff -u "$tmp/expected" "$tmp/installed" >&2; then fail "installed files differ (- expected, + installed)"; fi
-for program in intro reader vorel-issue; do
+for program in vorel-intro vorel-reader vorel-issue; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
 
 # The installed programs, run from a folder that holds nothing of ours.
 mkdir "$tmp/elsewhere"
 cd "$tmp/elsewhere"
-out=$("$prefix/bin/intro" --headless --keys "wait:2000 dump:$tmp/globe Esc") || fail "intro exit code $?"
+out=$("$prefix/bin/vorel-intro" --headless --keys "wait:2000 dump:$tmp/globe Esc") || fail "intro exit code $?"
 grep -q "Coded and Drawn by Kelvarn" <<<"$out" || fail "intro: no credit line in: $out"
 [ -s "$tmp/globe.png" ] || fail "intro: no screen dump"
 
@@ -65,8 +65,8 @@ grep -q "Coded and Drawn by Kelvarn" <<<"$out" || fail "intro: no credit line in
 desktop=$prefix/share/applications/vorel-digest-reader.desktop
 exec_line=$(sed -n 's/^Exec=//p' "$desktop" | sed 's/\\\\/\\/g')
 eval "set -- $exec_line"
-[ "$1" = "$prefix/bin/reader" ] || fail "reader's desktop entry runs '$1'"
-[ "$*" = "$prefix/bin/reader --data $prefix/share/vorel-digest/Vorel.dat" ] ||
+[ "$1" = "$prefix/bin/vorel-reader" ] || fail "reader's desktop entry runs '$1'"
+[ "$*" = "$prefix/bin/vorel-reader --data $prefix/share/vorel-digest/Vorel.dat" ] ||
   fail "reader's desktop entry: '$*'"
 "$@" --headless \
   --keys "wait:7000 Down wait:300 Enter wait:1000 dump:$tmp/page Esc wait:1500 Up Up wait:300 Enter" \
@@ -104,8 +104,8 @@ check_page() {
     grep -qwF -- "$word" <<<"$source" || fail "$(basename "$page") does not name $word"
   done
 }
-check_page "$prefix/share/man/man6/reader.6.gz" "$("$prefix/bin/reader" --help)"
-check_page "$prefix/share/man/man6/intro.6.gz" "$("$prefix/bin/intro" --help)"
+check_page "$prefix/share/man/man6/vorel-reader.6.gz" "$("$prefix/bin/vorel-reader" --help)"
+check_page "$prefix/share/man/man6/vorel-intro.6.gz" "$("$prefix/bin/vorel-intro" --help)"
 check_page "$prefix/share/man/man1/vorel-issue.1.gz" "$("$prefix/bin/vorel-issue" --help)"
 
 if [ "$failures" -ne 0 ]; then
