@@ -216,15 +216,31 @@ TEST_F(VorelIssue, UsageErrorsExitWith2) {
     for (const auto& args : cases) {
         const ProcessResult result = tool(args);
         EXPECT_EQ(result.exit_code, 2) << testing::PrintToString(args) << "\n" << result.err;
-        EXPECT_NE(result.err.find("usage: vorel-issue"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("Usage: vorel-issue"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("--help' for more"), std::string::npos) << result.err;
     }
     EXPECT_FALSE(exists("x.dat"));
 }
 
-TEST_F(VorelIssue, HelpAndTheNumberLimits) {
-    const ProcessResult help = tool({"--help"});
-    EXPECT_EQ(help.exit_code, 0);
-    EXPECT_NE(help.out.find("vorel-issue build"), std::string::npos);
+TEST_F(VorelIssue, EveryCommandHasItsHelp) {
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--help"}, "COMMAND --help"},
+        {{"build", "--help"}, "Usage: vorel-issue build"},
+        {{"build", "--help"}, "--memberlist"},
+        {{"info", "--help"}, "Usage: vorel-issue info [OPTIONS] FILE"},
+        {{"extract", "--help"}, "Usage: vorel-issue extract [OPTIONS] FILE DIR"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult help = tool(c.args);
+        EXPECT_EQ(help.exit_code, 0) << help.err;
+        EXPECT_NE(help.out.find(c.mentions), std::string::npos) << help.out;
+    }
+}
+
+TEST_F(VorelIssue, TheNumberLimits) {
     for (const char* number : {"0", "65535"}) {
         const ProcessResult result =
             tool({"build", "-o", "n.dat", "--number", number, "--title", "title.png",

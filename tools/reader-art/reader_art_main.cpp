@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/png/png_io.h"
+#include "tools/cli/tool_cli.h"
 #include "tools/pack-picture/glyph_file.h"
 #include "tools/pack-picture/palette_file.h"
 #include "tools/reader-art/art_palettes.h"
@@ -26,7 +27,7 @@ constexpr int kPreviewScale = 2;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "vorel-reader-art: %s\n", message.c_str());
-    return 1;
+    return kExitFailure;
 }
 
 bool write_indexed(const std::string& path, const IndexedPicture& picture,
@@ -45,18 +46,20 @@ bool write_indexed(const std::string& path, const IndexedPicture& picture,
 }  // namespace
 
 int main(int argc, char** argv) {
+    CLI::App app("Draws the reader's built-in art as the editable sources in reader/data\n"
+                 "and the overlay previews in docs.",
+                 "vorel-reader-art");
+    add_version_flag(app);
     std::string data_dir, docs_dir, vga_default;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--data") data_dir = argv[i + 1];
-        else if (option == "--docs") docs_dir = argv[i + 1];
-        else if (option == "--vga-default") vga_default = argv[i + 1];
-        else return fail("unknown option " + option);
-    }
-    if (data_dir.empty() || docs_dir.empty()) {
-        std::fprintf(stderr, "usage: vorel-reader-art --data DIR --docs DIR [--vga-default FILE]\n");
-        return 2;
-    }
+    app.add_option("--data", data_dir, "Where the sources go (reader/data)")
+        ->required()
+        ->type_name("DIR");
+    app.add_option("--docs", docs_dir, "Where the previews go (docs)")->required()->type_name("DIR");
+    app.add_option("--vga-default", vga_default,
+                   "The VGA's default mode 13h palette; without it the text palette's VGA part "
+                   "comes from DIR/text-palette.txt")
+        ->type_name("FILE");
+    if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
     std::string error;
     if (vga_default.empty()) vga_default = data_dir + "/text-palette.txt";
 
