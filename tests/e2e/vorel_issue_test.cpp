@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/issue_format/issue_format.h"
 #include "common/testing/machine_fixture.h"
 #include "host/png/png_io.h"
 
@@ -74,9 +75,9 @@ TEST_F(VorelIssue, BuildThenExtractGivesTheInputsBack) {
     const ProcessResult built = build();
     ASSERT_EQ(built.exit_code, 0) << built.err;
     const std::string file = read_file(dir_ + "/Vorel.dat");
-    ASSERT_GT(file.size(), 64050u);
-    EXPECT_EQ(file.substr(0, 22), std::string("Vorel Digest Dat File\x1A"));
-    EXPECT_EQ(file.substr(64050, 7), "\xC9\xCD\xCD\xCD\xBB V");  // code page 437
+    ASSERT_GT(file.size(), static_cast<size_t>(kDataFileHeadBytes));
+    EXPECT_EQ(file.substr(0, kSignatureBytes), kDataFileSignature);
+    EXPECT_EQ(file.substr(kDataFileHeadBytes, 7), "\xC9\xCD\xCD\xCD\xBB V");  // code page 437
 
     const ProcessResult extracted = tool({"extract", "Vorel.dat", "out"});
     ASSERT_EQ(extracted.exit_code, 0) << extracted.err;
@@ -169,9 +170,9 @@ TEST_F(VorelIssue, InfoFindsWhatTheReaderWouldMeet) {
     ASSERT_EQ(build().exit_code, 0);
     const std::string good = read_file(dir_ + "/Vorel.dat");
     std::string length_zero = good;
-    put_i32(length_zero, 30, 0);
+    put_i32(length_zero, kDirectoryOffset + kSectionLengthField + 4, 0);  // section 2
     std::string outside = good;
-    put_i32(outside, 38, static_cast<int32_t>(good.size()));
+    put_i32(outside, kDirectoryOffset + kSectionStartField, static_cast<int32_t>(good.size()));
     const struct {
         const char* name;
         std::string file;

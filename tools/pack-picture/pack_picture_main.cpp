@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/types.h"
 #include "host/png/png_io.h"
 #include "tools/cli/tool_cli.h"
 #include "tools/pack-picture/cpp_table.h"
@@ -19,8 +20,8 @@
 
 namespace {
 
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 200;
+constexpr int kPictureWidth = kScreenWidth;
+constexpr int kPictureHeight = kScreenHeight;
 
 int failure(const std::string& message) {
     std::fprintf(stderr, "vorel-pack-picture: %s\n", message.c_str());
@@ -52,7 +53,7 @@ int pack_item_command(const ItemOptions& options) {
     std::string origin;
     std::string error;
     if (!options.palette.empty()) {
-        PaletteBytes palette;
+        Palette palette;
         if (!read_palette_file(options.palette, palette, error)) return failure(error);
         area.assign(palette.begin(), palette.end());
         origin = options.palette;

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kPictureWidth = 320;
+constexpr int kPictureWidth = kScreenWidth;
 constexpr size_t kLongestStream = 65535;  // its length travels as 16 bits
 
 using StreamArgument = std::tuple<std::string, std::string, int>;   // NAME PICTURE ROWS

@@ -31,7 +31,7 @@ int fail(const std::string& message) {
 }
 
 bool write_indexed(const std::string& path, const IndexedPicture& picture,
-                   const PaletteBytes& palette, std::string& error) {
+                   const Palette& palette, std::string& error) {
     IndexedImage image;
     image.width = kArtWidth;
     image.height = kArtHeight;
@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (vga_default.empty()) vga_default = data_dir + "/text-palette.txt";
 
-    PaletteBytes text_palette;
+    Palette text_palette;
     if (!make_text_palette(vga_default, text_palette, error)) return fail(error);
     if (!write_palette_file(data_dir + "/text-palette.txt", text_palette,
                             "The reader's text-mode palette: the VGA's default 256 colours,\n"
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
                             error)) {
         return fail(error);
     }
-    const PaletteBytes graphics_palette = make_graphics_palette();
+    const Palette graphics_palette = make_graphics_palette();
     if (!write_palette_file(data_dir + "/graphics-palette.txt", graphics_palette,
                             "The reader's graphics palette. 1..223: the title picture's ramp\n"
                             "(blue, grey, purple), cycled by the timer. 224..255: the overlays.\n"

@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
+constexpr int kWidth = kScreenWidth;
+constexpr int kHeight = kScreenHeight;
 constexpr int kCycle = 223;  // colours 1..223 rotate
 constexpr double kPi = 3.14159265358979323846;
 // Mode 13h pixels are 1.2 times as tall as wide on a 4:3 monitor.

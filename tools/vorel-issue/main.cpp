@@ -19,9 +19,6 @@
 
 namespace {
 
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 200;
-constexpr int kFirstFixedColour = 224;  // 224..255 neither fade nor cycle
 
 const char* const kDescription =
     "vorel-issue makes and examines Vorel.dat, the file that holds one issue of\n"
@@ -78,7 +75,7 @@ bool load_title_picture(const std::string& path, std::vector<uint8_t>& pixels) {
         failure(path + ": " + error + "; " + accepted);
         return false;
     }
-    if (image.width != kPictureWidth || image.height != kPictureHeight) {
+    if (image.width != kScreenWidth || image.height != kScreenHeight) {
         failure(path + ": the picture is " + std::to_string(image.width) + "x" +
                 std::to_string(image.height) + "; " + accepted);
         return false;
@@ -115,9 +112,9 @@ bool load_section_text(const std::string& path, std::string& pc_bytes) {
         failure(path + ": the text is empty; a section needs at least 1 byte");
         return false;
     }
-    if (const long lines = count_reader_lines(text.bytes); lines > kMaxReaderLines)
+    if (const long lines = count_reader_lines(text.bytes); lines > kMaxPoolLines)
         std::cerr << "vorel-issue: warning: " << path << ": " << lines
-                  << " lines; the reader shows at most the first " << kMaxReaderLines << "\n";
+                  << " lines; the reader shows at most the first " << kMaxPoolLines << "\n";
     pc_bytes = text.bytes;
     return true;
 }
@@ -145,7 +142,7 @@ int run_info(const std::string& path) {
     const IssueReport report = examine_issue(file);
 
     std::printf("%s: %zu bytes\n", path.c_str(), report.file_size);
-    if (report.file_size >= static_cast<size_t>(kSignatureSize))
+    if (report.file_size >= static_cast<size_t>(kSignatureBytes))
         std::printf("signature   %s\n", report.signature_ok ? "ok" : "wrong");
     if (report.has_directory) {
         std::printf("issue       #%u\n", report.directory.issue_number);
@@ -153,7 +150,7 @@ int run_info(const std::string& path) {
         for (int s = 0; s < kSectionCount; ++s) {
             const SectionReport& section = report.sections[s];
             std::printf("section %d   %-10s  start %10d  length %10d  lines %6ld\n", s + 1,
-                        std::string(kSectionTitles[s]).c_str(), section.start, section.length,
+                        std::string(section_title(s)).c_str(), section.start, section.length,
                         section.lines);
         }
     }
@@ -194,8 +191,8 @@ int run_extract(const std::string& path, const std::string& directory) {
         return failure("cannot create " + directory + ": " + std::strerror(errno));
 
     IndexedImage image;
-    image.width = kPictureWidth;
-    image.height = kPictureHeight;
+    image.width = kScreenWidth;
+    image.height = kScreenHeight;
     image.pixels.assign(report.title_picture.begin(), report.title_picture.end());
     image.palette = graphics_palette_rgb();
     const std::string picture_path = directory + "/title.png";
@@ -248,7 +245,7 @@ int main(int argc, char** argv) {
         build_command
             ->add_option(kSectionOptions[s], build.texts[s],
                          "The text of section " + std::to_string(s + 1) + ", " +
-                             std::string(kSectionTitles[s]))
+                             std::string(section_title(s)))
             ->required()
             ->check(not_empty)
             ->type_name("TEXT.txt");
