@@ -7,10 +7,10 @@
 set -euo pipefail
 
 # Building and running: compiler and build tools, the window (SDL2), PNG and
-# FreeType, and the PC font the text screen is drawn with.
+# FreeType, the PC font (rendered into the programs at build time) and CLI11.
 run_packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libfreetype-dev libpng-dev fonts-pc
+  libsdl2-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
 )
 # The tests: GoogleTest and Google Benchmark; Xvfb, xdotool and xwininfo for
 # the window tests; ImageMagick for the screenshots; clang and its runtime
