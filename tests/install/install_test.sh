@@ -90,23 +90,31 @@ for png in "$prefix"/share/icons/hicolor/*x*/apps/*.png; do
 done
 
 # Manual pages: they render without warnings, and each names every option
-# (and command) its program's --help lists.
+# and command its program's --help lists (and, for a command, its --help).
+help_words() {
+  { grep -oE -- '--[a-z][a-z-]*' <<<"$1"
+    grep -oE -- '(^|[ ,])-[a-zA-Z]([ ,]|$)' <<<"$1" | tr -d ' ,'
+    sed -n '/^Subcommands:/,/^$/p' <<<"$1" | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p'
+  } | sort -u
+}
 check_page() {
-  local page=$1 help=$2 words source rendered
+  local page=$1 program=$2 help command word source rendered
   rendered=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>"$tmp/man.err") ||
     fail "man -l $page"
   [ ! -s "$tmp/man.err" ] || fail "man -l $page warns: $(cat "$tmp/man.err")"
   grep -q "^NAME" <<<"$rendered" || fail "$page has no NAME section"
-  words=$( (grep -oE -- '--[a-z][a-z-]*' <<<"$help"
-            grep -oE -- '^ *(usage: +)?vorel-issue [a-z]+' <<<"$help" | sed 's/.* //' || true) | sort -u)
+  help=$("$program" --help)
+  for command in $(sed -n '/^Subcommands:/,/^$/p' <<<"$help" | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p'); do
+    help+=$'\n'$("$program" "$command" --help)
+  done
   source=$(gzip -dc "$page" | sed 's/\\-/-/g')
-  for word in $words; do
+  for word in $(help_words "$help"); do
     grep -qwF -- "$word" <<<"$source" || fail "$(basename "$page") does not name $word"
   done
 }
-check_page "$prefix/share/man/man6/vorel-reader.6.gz" "$("$prefix/bin/vorel-reader" --help)"
-check_page "$prefix/share/man/man6/vorel-intro.6.gz" "$("$prefix/bin/vorel-intro" --help)"
-check_page "$prefix/share/man/man1/vorel-issue.1.gz" "$("$prefix/bin/vorel-issue" --help)"
+check_page "$prefix/share/man/man6/vorel-reader.6.gz" "$prefix/bin/vorel-reader"
+check_page "$prefix/share/man/man6/vorel-intro.6.gz" "$prefix/bin/vorel-intro"
+check_page "$prefix/share/man/man1/vorel-issue.1.gz" "$prefix/bin/vorel-issue"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures" >&2

@@ -28,8 +28,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Version)" ] || fail "no Version"
 grep -qE '^[^<]+ <[^>]+@[^>]+>$' <<<"$(field Maintainer)" || fail "Maintainer: $(field Maintainer)"
 [ -n "$(field Description)" ] || fail "no Description"
-# The package that holds each library the packaged programs link, and
-# fonts-pc when a program reads its PC font at run time.
+# Depends names the package that holds each library the packaged programs link.
 dpkg-deb -x "$deb" "$tmp/root"
 depends=$(field Depends)
 depends_on() {
@@ -63,7 +62,6 @@ for program in vorel-reader vorel-intro vorel-issue; do
   for soname in $(objdump -p "$binary" | awk '$1 == "NEEDED" { print $2 }'); do
     needs["$program $soname"]=$(ldd "$binary" | awk -v so="$soname" '$1 == so { print $3 }')
   done
-  if grep -q "fonts/.*pc/" "$binary"; then depends_on fonts-pc "$program reads its font"; fi
 done
 declare -A library_owner=()
 while read -r owner path; do library_owner[$path]=$owner; done < <(owners "${needs[@]}")
