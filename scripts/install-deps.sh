@@ -1,16 +1,37 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (as root, or
-# through sudo). Packages already installed are left alone.
+# Installs the Debian packages that are missing (as root, or through sudo).
+#   install-deps.sh run   what building and running the programs needs
+#   install-deps.sh       that, and what the tests, the benchmarks, the fuzz
+#                         build, packaging and the art generators add
+# Packages already installed are left alone; prints nothing when none is missing.
 set -euo pipefail
 
-packages=(
+# Building and running: compiler and build tools, the window (SDL2), PNG and
+# FreeType, the PC font (rendered into the programs at build time) and CLI11.
+run_packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libfreetype-dev libpng-dev fonts-pc fonts-dejavu-core
+  libsdl2-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
+)
+# The tests: GoogleTest and Google Benchmark; Xvfb, xdotool and xwininfo for
+# the window tests; ImageMagick for the screenshots; clang and its runtime
+# for the sanitizer and fuzz build; desktop-file-utils, man-db and dpkg-dev
+# (dpkg-shlibdeps) for the install and package tests; Emscripten for the web
+# edition, chromium and nodejs (npm) for its browser tests. Beyond the tests:
+# DejaVu fonts for the art generators, rsvg-convert for the icon.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
+  desktop-file-utils man-db dpkg-dev
+  fonts-dejavu-core librsvg2-bin
   emscripten nodejs chromium
 )
+
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

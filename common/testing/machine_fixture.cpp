@@ -91,3 +91,26 @@ void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
+
+double Trace::time_of(const std::string& what, int n) const {
+    for (const TraceEvent& e : events)
+        if (e.what == what && --n == 0) return e.ms;
+    return -1;
+}
+
+double Trace::last_time_of(const std::string& what) const {
+    for (auto e = events.rbegin(); e != events.rend(); ++e)
+        if (e->what == what) return e->ms;
+    return -1;
+}
+
+Trace read_trace(const std::string& path) {
+    Trace trace;
+    std::istringstream in(read_file(path));
+    for (std::string line; std::getline(in, line);) {
+        const size_t space = line.find(' ');
+        if (space == std::string::npos) continue;
+        trace.events.push_back({std::stod(line.substr(0, space)), line.substr(space + 1)});
+    }
+    return trace;
+}

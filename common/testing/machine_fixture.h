@@ -61,3 +61,17 @@ std::string bin_dir();
 std::string make_temp_dir(const std::string& tag);
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
+
+// A --trace file: events stamped with the emulated time in milliseconds.
+struct TraceEvent {
+    double ms;
+    std::string what;
+};
+struct Trace {
+    std::vector<TraceEvent> events;
+    // The time of the n-th event `what` (counted from 1); -1 if there is none.
+    double time_of(const std::string& what, int n = 1) const;
+    // The time of the last event `what`; -1 if there is none.
+    double last_time_of(const std::string& what) const;
+};
+Trace read_trace(const std::string& path);

@@ -5,11 +5,13 @@
 // clock read. Events are pumped every couple of milliseconds, and a frame is
 // drawn at most once per VGA frame and only when the emulated display changed.
 //
-// The emulated clock is real time, except that time the program spends in
-// small steps (a port access, an empty keyboard poll) is counted at once and
-// slept off together once it adds up: a loop of 1-ms delays and key polls
-// then takes as long as its delays, and a loop that writes the DAC still
-// spends the time the ports take, as on the PC.
+// The emulated clock follows real time. Time the program spends (a delay, a
+// port access, an empty keyboard poll) is counted at once and slept off once
+// it adds up to more than a quarter of a millisecond; what a sleep oversleeps
+// is not counted, so a loop of 500 delays of 1 ms takes 500 ms, not 500
+// oversleeps more. Real time may run ahead of the emulated clock by at most
+// kMaxLagNs (a busy program), and a program that waits for a key catches up
+// with it.
 #include <SDL.h>
 #include <time.h>
 #include <unistd.h>
@@ -38,8 +40,9 @@ constexpr uint64_t kMs = kNsPerMs;
 constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often the desktop's events are read
 constexpr uint64_t kIdleStepNs = 10 * kNsPerUs; // an empty keyboard poll takes this long
 // Emulated time may run this far ahead of real time before the program
-// sleeps it off.
+// sleeps it off, and real time this far ahead of emulated time.
 constexpr uint64_t kOwedSleepNs = 250 * kNsPerUs;
+constexpr uint64_t kMaxLagNs = 20 * kMs;
 constexpr uint64_t kLongestSleepNs = 20 * kMs;  // a long wait still reads events this often
 // A program that does nothing but poll the keyboard (a menu, the viewer)
 // sleeps longer, woken at once by a key, and by the next tick or frame.
@@ -69,7 +72,10 @@ public:
 
     ~WindowHost() override { shut_down(); }
 
-    uint64_t now_ns() override { return std::max(real_ns(), spent_ns_); }
+    uint64_t now_ns() override {
+        const uint64_t real = real_ns();
+        return std::max(spent_ns_, real > kMaxLagNs ? real - kMaxLagNs : 0);
+    }
 
     void wait_until(uint64_t t_ns) override {
         // The timer handler's own waits (the ports of a palette rotation)
@@ -98,6 +104,8 @@ public:
                 if (emulated_pc().bios_mode == kModeText) wake = std::min(wake, vga_next_blink_turn_ns(now));
             }
             wait_for_events(now, std::max(wake, now + kIdleStepNs));
+            // The time waited for a key has passed for the program too.
+            spent_ns_ = std::max(spent_ns_, real_ns());
         }
         check_stop();
     }
@@ -143,6 +151,7 @@ private:
     // Emulated time passes until `t_ns` at once; real time sleeps only once
     // it is more than kOwedSleepNs behind, then until it has caught up.
     void spend_until(uint64_t t_ns, bool may_present) {
+        t_ns = std::max(t_ns, now_ns());
         if (t_ns > spent_ns_) spent_ns_ = t_ns;
         for (;;) {
             check_stop();

@@ -29,15 +29,10 @@ std::string make_issue() {
                            {"Article text\r\n", "Newsletter text\r\n", "Memberlist text\r\n"});
 }
 
-struct Event {
-    double ms;
-    std::string what;
-};
-
 struct MenuRun {
     ProcessResult result;
     std::string dir;
-    std::vector<Event> trace;
+    Trace trace;
 
     RgbImage dump(const std::string& name) const {
         RgbImage image;
@@ -48,15 +43,11 @@ struct MenuRun {
     std::string dump_text(const std::string& name) const { return read_file(dir + "/" + name + ".txt"); }
 
     // Time of the n-th event (from 1) that is exactly `what`; -1 if none.
-    double time_of(const std::string& what, int n = 1) const {
-        for (const Event& e : trace)
-            if (e.what == what && --n == 0) return e.ms;
-        return -1;
-    }
+    double time_of(const std::string& what, int n = 1) const { return trace.time_of(what, n); }
     // The events that start with one of the prefixes, in order.
     std::vector<std::string> events(const std::vector<std::string>& prefixes) const {
         std::vector<std::string> found;
-        for (const Event& e : trace)
+        for (const TraceEvent& e : trace.events)
             for (const auto& p : prefixes)
                 if (e.what.rfind(p, 0) == 0) found.push_back(e.what);
         return found;
@@ -71,12 +62,7 @@ MenuRun run_reader(const std::vector<std::string>& args, const std::string& scri
                                      "--keys", script};
     argv.insert(argv.end(), args.begin(), args.end());
     run.result = run_process(argv, run.dir);
-    std::istringstream in(read_file(run.dir + "/trace.txt"));
-    for (std::string line; std::getline(in, line);) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos) continue;
-        run.trace.push_back({std::stod(line.substr(0, space)), line.substr(space + 1)});
-    }
+    run.trace = read_trace(run.dir + "/trace.txt");
     return run;
 }
 
