@@ -10,7 +10,7 @@ jobs=${JOBS:-$(nproc)}
 bash scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j"$jobs" --target vorel-pack-runs vorel-pack-picture sample_issue
+cmake --build build -j"$jobs" --target vorel-pack-runs vorel-pack-picture vorel-vga-font sample_issue
 
 # Debian's emcc loads its JavaScript tools from the system's node modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
