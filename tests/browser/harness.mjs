@@ -44,9 +44,11 @@ export async function launch() {
 }
 
 // A page that records every console error and uncaught exception.
-export async function openPage(browser, url, viewport = { width: 1024, height: 800 }) {
-  const context = await browser.newContext({ viewport, acceptDownloads: true });
+export async function openPage(browser, url, viewport = { width: 1024, height: 800 },
+  { javaScriptEnabled = true, initScript = null } = {}) {
+  const context = await browser.newContext({ viewport, acceptDownloads: true, javaScriptEnabled });
   const page = await context.newPage();
+  if (initScript) await page.addInitScript(initScript);
   page.errors = [];
   page.on('console', (message) => {
     if (message.type() === 'error') page.errors.push(`console: ${message.text()}`);

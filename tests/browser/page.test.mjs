@@ -198,3 +198,16 @@ test('an issue opened, dropped or linked is read; a broken file shows the DOS er
       linkedSite.close();
     }
   });
+
+test('without scripts or without WebAssembly the page says so', { timeout: 120000 }, async () => {
+  const noScripts = await openPage(browser, site.url, undefined, { javaScriptEnabled: false });
+  assert.match(await noScripts.innerText('body'), /Turn JavaScript on/);
+  assert.equal(await noScripts.isVisible('#screen'), false, 'no empty screen without scripts');
+
+  const noWasm = await openPage(browser, site.url, undefined, {
+    initScript: () => { delete globalThis.WebAssembly; },
+  });
+  await noWasm.waitForSelector('#message:not([hidden])');
+  assert.match(await noWasm.textContent('#message'), /needs WebAssembly/);
+  assert.deepEqual(noWasm.errors, []);
+});
