@@ -90,6 +90,7 @@ function showPendingFrame() {
   pendingFrame = null;
   status.framesShown += 1;
   if (status.firstFrameMs === null) {
+    performance.mark('vorel:first frame');
     status.firstFrameMs = performance.now();
     for (const action of afterFirstFrame.splice(0)) action();
   }
@@ -151,22 +152,29 @@ function saveScreenshot() {
 
 // ------------------------------------------------------------------- sound
 
-// Browsers allow sound only after the user has interacted with the page, so
-// the audio context is made at the first key or click.
+// Browsers allow sound only after the user has interacted with the page;
+// until then a bell is silent. The audio context is made at the first bell
+// after that and suspended once it is quiet: a running one keeps the
+// browser's audio service busy.
+let userActed = false;
 let audio = null;
 let soundEnd = 0;
+let quietTimer = 0;
 
 function allowSound() {
-  if (audio || !window.AudioContext) return;
-  try {
-    audio = new AudioContext();
-  } catch {
-    audio = null;
-  }
+  userActed = true;
 }
 
 function playBell(hz, ms) {
-  if (!audio || audio.state !== 'running') return;
+  if (!userActed || !window.AudioContext) return;
+  if (!audio) {
+    try {
+      audio = new AudioContext();
+    } catch {
+      return;
+    }
+  }
+  if (audio.state === 'suspended') audio.resume().catch(() => {});
   const start = Math.max(audio.currentTime, soundEnd);
   if (start - audio.currentTime > kMaxQueuedSoundS) return;
   const tone = audio.createOscillator();
@@ -178,6 +186,9 @@ function playBell(hz, ms) {
   soundEnd = start + ms / 1000;
   tone.start(start);
   tone.stop(soundEnd);
+  clearTimeout(quietTimer);
+  quietTimer = setTimeout(() => audio.suspend().catch(() => {}),
+    (soundEnd - audio.currentTime) * 1000 + 200);
 }
 
 // ---------------------------------------------------------------- programs
@@ -201,7 +212,10 @@ async function compileWasm(url) {
 function loadProgram(name) {
   if (!programs.has(name)) {
     const loading = Promise.all([import(`./${name}.js`), compileWasm(`${name}.wasm`)])
-      .then(([script, wasm]) => ({ factory: script.default, wasm }));
+      .then(([script, wasm]) => {
+        performance.mark(`vorel:${name} compiled`);
+        return { factory: script.default, wasm };
+      });
     loading.catch(() => programs.delete(name));
     programs.set(name, loading);
   }
@@ -512,6 +526,7 @@ for (const [id, action] of [['fullscreen', toggleFullscreen], ['screenshot', sav
 // -------------------------------------------------------------------- start
 
 function main() {
+  performance.mark('vorel:page started');
   fitScreen();
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     showMessage('This browser cannot run the magazine: it needs WebAssembly, which is ' +

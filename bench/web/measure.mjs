@@ -95,6 +95,17 @@ async function main() {
       await page.goto(site.url);
       const status = await waitForStatus(page, (s) => s.firstFrameMs !== null, 'the first frame');
       firsts.push(status.firstFrameMs);
+      if (i === kLoads - 1) {
+        // Where the time of one load went, from the page's own marks.
+        const steps = await page.evaluate(() => [
+          ...performance.getEntriesByType('resource').map((e) => [`${e.name.split('/').pop()} loaded`, e.responseEnd]),
+          ['page script started', performance.getEntriesByName('vorel:page started')[0]?.startTime],
+          ...performance.getEntriesByType('mark').filter((m) => m.name.startsWith('vorel:') && m.name !== 'vorel:page started')
+            .map((m) => [m.name.slice(6), m.startTime]),
+        ]);
+        steps.sort((a, b) => a[1] - b[1]);
+        console.log(`one load: ${steps.map(([what, t]) => `${what} ${t.toFixed(0)} ms`).join(', ')}`);
+      }
       await context.close();
     }
     firsts.sort((a, b) => a - b);
