@@ -306,7 +306,18 @@ class Run {
     const wake = () => {
       clearTimeout(this.timer);
       this.wake = null;
-      if (!this.stopped) wakeUp();
+      if (this.stopped) return;
+      try {
+        wakeUp();
+      } catch (error) {
+        // The program broke (a trap in its code): say so rather than leave a
+        // frozen screen, and offer to start again.
+        this.stopped = true;
+        status.ended = true;
+        console.error(error);
+        showMessage(`The ${this.name} stopped unexpectedly (${error.message || error}).`);
+        restartButton.hidden = false;
+      }
     };
     this.wake = wake;
     this.wakeOnKey = wakeOnKey;

@@ -125,6 +125,10 @@ async function main() {
     await waitForStatus(page, (s) => s.program === 'reader' && s.mode === 0x13, 'the reader');
     await pressKey(page, 'Space');
     await waitForStatus(page, (s) => s.waitingForKey, 'the menu');
+    const canvasSize = await page.evaluate(() => {
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return { width: box.width, height: box.height };
+    });
     await page.waitForTimeout(1000);
     await cpuShare(server, page, cdp, 'reader menu, colours cycling');
     await pressKey(page, 'Enter');
@@ -132,15 +136,34 @@ async function main() {
     await page.waitForTimeout(1000);
     await cpuShare(server, page, cdp, 'reader viewer');
     await context.close();
-    // What chromium costs with no page of ours, for comparison.
-    const blank = await (await browser.newContext()).newPage();
+
+    // For comparison: chromium with a blank page, and with a page that does
+    // nothing but redraw a 320x200 canvas shown at the same size, as often
+    // as the menu's colours change (at every timer tick, 18.2 times a second).
+    const reference = await browser.newContext();
+    const blank = await reference.newPage();
+    const refCdp = await reference.newCDPSession(blank);
+    await refCdp.send('Performance.enable');
     await blank.goto('about:blank');
     await blank.waitForTimeout(1000);
-    const cpu0 = treeCpuNs(server.process().pid);
-    const t0 = process.hrtime.bigint();
-    await blank.waitForTimeout(kSeconds * 1000);
-    const idle = (treeCpuNs(server.process().pid) - cpu0) / Number(process.hrtime.bigint() - t0);
-    console.log(`  ${'chromium with a blank page'.padEnd(34)} ${(idle * 100).toFixed(2).padStart(6)} %`);
+    await cpuShare(server, blank, refCdp, 'reference: a blank page');
+    await blank.setContent(`<body style="margin:0;background:#000">
+      <canvas width="320" height="200" style="width:${canvasSize.width}px;height:${canvasSize.height}px;
+        image-rendering:pixelated"></canvas><script>
+      const context = document.querySelector('canvas').getContext('2d', { alpha: false, willReadFrequently: true });
+      const image = new ImageData(320, 200);
+      let step = 0;
+      setInterval(() => {
+        step += 1;
+        for (let i = 0; i < image.data.length; i += 4) {
+          image.data[i] = (i / 4 + step) & 255;
+          image.data[i + 3] = 255;
+        }
+        requestAnimationFrame(() => context.putImageData(image, 0, 0));
+      }, 1000 / 18.2);
+      </script></body>`);
+    await blank.waitForTimeout(1000);
+    await cpuShare(server, blank, refCdp, 'reference: a canvas redrawn 18.2/s');
   } finally {
     await browser.close();
     await server.close();
