@@ -3,6 +3,8 @@
 //   - the time from navigation to the intro's first frame on the canvas
 //     (performance.now() of the page at its first putImageData), median of 5
 //     cold loads, each in a fresh browser context;
+//   - the reader's opening (6 s) and closing (0.5 s) waits as the page runs
+//     them (polled every 50 ms: a figure to a tenth of a second);
 //   - the CPU share of one core while the reader idles 10 s in its menu
 //     (colours cycling) and in its viewer, and while the intro turns its
 //     globe: all of chromium's processes (/proc CPU time of the browser and
@@ -122,9 +124,11 @@ async function main() {
     await page.waitForTimeout(2000);
     await cpuShare(server, page, cdp, 'intro, globe turning');
     await pressKey(page, 'Space');
+    // The reader's opening: 600 steps of 10 ms with the logo, then the menu.
     await waitForStatus(page, (s) => s.program === 'reader' && s.mode === 0x13, 'the reader');
-    await pressKey(page, 'Space');
+    const opening0 = Date.now();
     await waitForStatus(page, (s) => s.waitingForKey, 'the menu');
+    const opening = (Date.now() - opening0) / 1000;
     const canvasSize = await page.evaluate(() => {
       const box = document.getElementById('screen').getBoundingClientRect();
       return { width: box.width, height: box.height };
@@ -135,6 +139,14 @@ async function main() {
     await waitForStatus(page, (s) => s.mode === 0x03 && s.waitingForKey, 'the viewer');
     await page.waitForTimeout(1000);
     await cpuShare(server, page, cdp, 'reader viewer');
+    // Back to the menu and out: the closing logo waits 500 steps of 1 ms.
+    await pressKey(page, 'Escape');
+    await waitForStatus(page, (s) => s.mode === 0x13 && s.waitingForKey, 'the menu');
+    await pressKey(page, 'ArrowUp');
+    const closing0 = Date.now();
+    await page.keyboard.press('Enter');
+    await waitForStatus(page, (s) => s.ended, 'the reader to end');
+    const closing = (Date.now() - closing0) / 1000;
     await context.close();
 
     // For comparison: chromium with a blank page, and with a page that does
@@ -164,6 +176,8 @@ async function main() {
       </script></body>`);
     await blank.waitForTimeout(1000);
     await cpuShare(server, blank, refCdp, 'reference: a canvas redrawn 18.2/s');
+    console.log(`reader's opening, mode 13h to the menu: ${opening.toFixed(2)} s (600 steps of 10 ms)`);
+    console.log(`EXIT TO DOS, Enter to the end: ${closing.toFixed(2)} s (500 steps of 1 ms, then shutdown)`);
   } finally {
     await browser.close();
     await server.close();

@@ -35,10 +35,15 @@ void vorel_js_ended(int exit_code, const char* text);
 namespace {
 
 constexpr uint64_t kMs = kNsPerMs;
-// Emulated time may run this far ahead of the page's clock before the
-// program sleeps it off. The browser's timers are coarse (nested timeouts
-// wait at least 4 ms), so short waits add up and are slept off together.
+// The emulated clock follows the page's clock. Time the program spends (a
+// delay, a port access, an empty keyboard poll) is counted at once and slept
+// off once it adds up to more than kOwedSleepNs: the browser's timers are
+// coarse (nested timeouts wait at least 4 ms). What a sleep oversleeps is not
+// counted, so a loop of 600 delays of 10 ms takes 6 s, not 600 oversleeps
+// more; the page's clock may run ahead of the emulated one by at most
+// kMaxLagNs (a busy program), and a program that waits for a key catches up.
 constexpr uint64_t kOwedSleepNs = 4 * kMs;
+constexpr uint64_t kMaxLagNs = 20 * kMs;
 // A program that computes without waiting still gives the page its turn
 // this often, so the page never freezes.
 constexpr uint64_t kLongestBusyNs = 50 * kMs;
@@ -58,7 +63,7 @@ public:
 
     uint64_t now_ns() override {
         if (++clock_queries_ >= kClockQueriesPerRead) read_clock();
-        return std::max(real_ns_, spent_ns_);
+        return std::max(spent_ns_, real_ns_ > kMaxLagNs ? real_ns_ - kMaxLagNs : 0);
     }
 
     void wait_until(uint64_t t_ns) override {
@@ -86,6 +91,8 @@ public:
         if (emulated_pc().bios_mode == kModeText) wake = std::min(wake, vga_next_blink_turn_ns(now));
         wake = std::max(wake, now + kIdleStepNs);
         sleep_ms(static_cast<double>(wake - now) / kMs, true);
+        // The time waited for a key has passed for the program too.
+        spent_ns_ = std::max(spent_ns_, real_ns_);
         take_keys();
     }
 
@@ -96,7 +103,7 @@ public:
         const uint64_t real = read_clock();
         if (real >= next_turn_ns_) {
             // A program busy for a while without waiting: the page's turn.
-            present(real);
+            present(now_ns());
             sleep_ms(0, false);
         }
     }
@@ -139,17 +146,19 @@ private:
     // Emulated time passes until `t_ns` at once; the page's clock is slept
     // off only once it is more than kOwedSleepNs behind.
     void spend_until(uint64_t t_ns, bool may_present) {
+        t_ns = std::max(t_ns, now_ns());
         if (t_ns > spent_ns_) spent_ns_ = t_ns;
         // The clock only runs forwards: if the last reading was close enough,
         // the clock is now.
         if (real_ns_ + kOwedSleepNs >= spent_ns_) return;
         const uint64_t real = read_clock();
         if (real + kOwedSleepNs >= spent_ns_) return;
-        if (may_present) present(real);
+        if (may_present) present(now_ns());
         sleep_ms(static_cast<double>(spent_ns_ - real) / kMs, false);
     }
 
-    // Renders the display for the page when it changed since the last frame.
+    // Renders the display for the page when it changed since the last frame;
+    // `now` (emulated) decides the blink phase, as in the headless dumps.
     void present(uint64_t now) {
         if (timer_handler_running()) return;
         if (!update_snapshot(snapshot_, emulated_pc(), now)) return;
