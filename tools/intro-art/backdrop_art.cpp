@@ -1,6 +1,6 @@
 // The title word as thin outline letters: each letter is a pen-drawn body
-// (thick stems, hairline serifs) of which only the contour is drawn, lit from
-// the upper left, with a faint glow just inside. The first and the last
+// (thick stems, hairlines, rounded ends) of which only the contour is drawn,
+// lit from the upper left, with a faint glow just inside. The first and the last
 // letter stand tall at the screen's sides; the three small ones sit on an
 // arc round the globe, clear of the disc.
 #include <algorithm>
@@ -30,25 +30,21 @@ struct Look {
 constexpr Look kTall{1.35, 0.16, 3.0};
 constexpr Look kSmall{1.05, 0.14, 1.6};
 
-// The tall first letter, V: a thick left arm, a hairline right arm, hairline
-// serifs across the top. Any units; it is fitted to its box.
+// The tall first letter, V: a thick left arm and a hairline right arm, both
+// with rounded ends. Any units; it is fitted to its box.
 Glyph first_letter() {
     return {
-        line_stroke({12, 4}, {27, 168}, 6.0, 2.4),
-        line_stroke({43, 4}, {27, 168}, 1.9, 1.9),
-        line_stroke({2, 3.2}, {23, 3.2}, 1.5, 1.5),
-        line_stroke({34, 3.2}, {52, 3.2}, 1.5, 1.5),
+        {{8, 6.5, 6.2}, {9, 14, 7.2}, {27, 168, 2.8}},
+        line_stroke({46, 3.5}, {27, 168}, 2.7, 2.2),
     };
 }
 
-// The tall last letter, l: a thick stem with a short hairline head serif,
-// ending in a tail that sweeps out to the right (so that it cannot be read as
-// a 1 or an I).
+// The tall last letter, l: a thick stem with a rounded top, ending in a tail
+// that sweeps out to the right, so that it cannot be read as a 1 or an I.
 Glyph last_letter() {
     return {
-        line_stroke({23, 5}, {21, 132}, 6.0, 6.0),
-        line_stroke({9, 6.5}, {23, 3.6}, 1.3, 1.6),
-        curve_stroke({21, 130}, {20.5, 165}, {30, 178}, {52, 160}, 6.0, 1.5),
+        {{23.5, 5.5, 5.2}, {23, 12, 6.5}, {21, 132, 6.5}},
+        curve_stroke({21, 130}, {20.5, 165}, {32, 180}, {50, 160}, 6.5, 1.6),
     };
 }
 
@@ -65,8 +61,7 @@ Glyph letter_o() {
 Glyph letter_r() {
     const double h = kXHeight;
     return {
-        line_stroke({-5, -h + 2.6}, {-5, -kStem}, kStem, kStem),
-        line_stroke({-11, -h + 1.2}, {-5, -h + 0.2}, kHair, kHair),
+        line_stroke({-5, -h + 1.8}, {-5, -kStem}, kStem, kStem),
         curve_stroke({-5, -h * 0.55}, {-2.5, -h + 0.3}, {6, -h}, {10, -h + 3.2}, kHair, kHair),
         line_stroke({9.4, -h + 4.2}, {9.4, -h + 4.2}, 2.5, 2.5),
     };
@@ -99,7 +94,7 @@ void render_glyph(const Glyph& glyph, const Look& look, const ArtBox& box, std::
                     const Distance d = body_distance(glyph, p);
                     if (std::abs(d.value) <= look.line / 2) {
                         const double facing = d.normal.x * light_x + d.normal.y * light_y;
-                        line += 0.42 + 0.58 * (facing + 1) / 2;
+                        line += 0.55 + 0.45 * (facing + 1) / 2;
                     } else if (d.value < 0) {
                         glow += look.glow * std::exp((d.value + look.line / 2) / look.reach);
                     }
