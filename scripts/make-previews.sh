@@ -62,7 +62,7 @@ cd "$build"
 # Stills: the opening (the logo over the title picture), the menu with its
 # second entry chosen, and a page of the newsletter.
 "$reader" --headless --keys "wait:3000 dump:$tmp/opening Enter wait:1500 Down wait:100 \
-dump:$tmp/menu Enter wait:1500 PgDn wait:300 dump:$tmp/viewer Esc wait:1500 Down Down Enter" >/dev/null
+dump:$tmp/menu Enter wait:1500 PgDn wait:550 dump:$tmp/viewer Esc wait:1500 Down Down Enter" >/dev/null
 cp "$tmp/opening.png" "$docs/reader-opening.png"
 cp "$tmp/menu.png" "$docs/reader-menu.png"
 cp "$tmp/viewer.png" "$docs/reader-viewer.png"
