@@ -41,8 +41,8 @@ std::vector<uint8_t> source_picture(const std::string& name) {
     return image.pixels;
 }
 
-PaletteBytes source_palette(const std::string& name) {
-    PaletteBytes palette{};
+Palette source_palette(const std::string& name) {
+    Palette palette{};
     std::string error;
     EXPECT_TRUE(read_palette_file(kSources + "/" + name, palette, error)) << error;
     return palette;
@@ -92,7 +92,7 @@ TEST_P(PaletteItem, StoredWholeAndEqualToItsSource) {
     ASSERT_EQ(item.length, 771u);
     EXPECT_EQ(item.bytes[0], 0);
     EXPECT_EQ(count_of(item), 768);
-    const PaletteBytes source = source_palette(GetParam().source);
+    const Palette source = source_palette(GetParam().source);
     const std::vector<uint8_t> decoded = unpack(item, 768);
     EXPECT_TRUE(std::equal(source.begin(), source.end(), decoded.begin()));
 }

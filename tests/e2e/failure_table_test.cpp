@@ -18,7 +18,7 @@ namespace {
 // A sound issue: number 7, a striped title picture, three one-line texts.
 std::string sound_issue() {
     std::string picture;
-    for (int i = 0; i < 64000; ++i) picture += static_cast<char>(1 + i % 200);
+    for (int i = 0; i < kTitlePictureBytes; ++i) picture += static_cast<char>(1 + i % 200);
     return make_issue_file(7, picture, {"One\r\n", "Two\r\n", "Three\r\n"});
 }
 
@@ -72,12 +72,12 @@ std::vector<Row> failure_rows() {
         {"wrong signature (letter case)", "reader", {}, DataFile::file, with_byte(issue, 0, 'v'),
          "\a" + kBanner + kDataError, 1, false},
         {"empty data file", "reader", {}, DataFile::file, "", kBanner + kShortRead, 100, false},
-        {"too short for the signature", "reader", {}, DataFile::file, kIssueSignature.substr(0, 21),
+        {"too short for the signature", "reader", {}, DataFile::file, std::string(kDataFileSignature.substr(0, 21)),
          kBanner + kShortRead, 100, false},
         {"too short for the directory", "reader", {}, DataFile::file, issue.substr(0, 49),
          kBanner + kShortRead, 100, false},
         {"too short for the title picture", "reader", {}, DataFile::file,
-         issue.substr(0, 50 + 63999), kBanner + kShortRead, 100, false},
+         issue.substr(0, kDataFileHeadBytes - 1), kBanner + kShortRead, 100, false},
         {"no VGA", "reader", {"--no-vga"}, DataFile::file, issue, "\a■ VGA REQUIRED\n", 1, false},
         {"heap exhausted", "reader", {"--fail", "alloc"}, DataFile::file, issue,
          kBanner + kHeapFull, 203, false},
@@ -100,6 +100,7 @@ std::vector<Row> failure_rows() {
 }
 
 struct RowRun {
+    std::string dir;
     ProcessResult result;
     std::string trace;
     std::string screen;  // the dump of the last screen, 25 rows of 80 columns
@@ -118,6 +119,7 @@ RowRun run_row(const Row& row) {
                                      dir + "/trace.txt", "--dump-at-exit", dir + "/end"};
     argv.insert(argv.end(), row.args.begin(), row.args.end());
     RowRun run;
+    run.dir = dir;
     run.result = run_process(argv, dir);
     run.trace = read_file(dir + "/trace.txt");
     run.screen = read_file(dir + "/end.txt");
@@ -168,7 +170,12 @@ TEST(FailureTable, EveryRowShowsItsTextAndEndsWithItsCode) {
         EXPECT_EQ(run.screen, screen_of(without_bells(row.terminal)));
         EXPECT_EQ(run.result.out, row.terminal);
         EXPECT_EQ(run.result.exit_code, row.exit_code);
-        EXPECT_EQ(run.result.err, "");
+        // A missing data file: the DOS screen as it is, and one line from the
+        // host saying where it looked.
+        const bool missing = row.data_kind == DataFile::none && std::string(row.program) == "reader";
+        EXPECT_EQ(run.result.err, missing ? "reader: no Vorel.dat in " + run.dir +
+                                                "; name another file with --data PATH\n"
+                                          : "");
         EXPECT_EQ(run.trace.find("mode 13\n") != std::string::npos, row.graphics_shown);
         EXPECT_NE(run.trace.find("exit " + std::to_string(row.exit_code)), std::string::npos);
         // Without graphics, the colours are those the program found.

@@ -2,16 +2,19 @@
 // builtin_palette.txt, the editable sources of the intro's built-in art.
 #include <cstdio>
 
+#include "tools/cli/tool_cli.h"
 #include "tools/intro-art/art.h"
 #include "common/platform/types.h"
 #include "tools/pack-picture/palette_file.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: vorel-intro-art OUTDIR\n");
-        return 1;
-    }
-    const std::string dir = argv[1];
+    CLI::App app("Writes backdrop.png, texture.png and builtin_palette.txt, the editable\n"
+                 "sources of the intro's built-in art, into OUTDIR.",
+                 "vorel-intro-art");
+    add_version_flag(app);
+    std::string dir;
+    app.add_option("OUTDIR", dir, "Where the sources go (intro/data)")->required();
+    if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
     const Palette palette = make_builtin_palette();
     std::string error;
     IndexedImage backdrop = make_backdrop();

@@ -64,7 +64,7 @@ void composite(RgbLayer& layer, const TextMask& mask, int top, int left, Colour 
 }
 
 // A globe with parallels and meridians inside a ring: the magazine's emblem.
-void paint_emblem(RgbLayer& layer, const PaletteBytes& palette, double centre_row,
+void paint_emblem(RgbLayer& layer, const Palette& palette, double centre_row,
                   double centre_column, double radius) {
     const Colour ring = palette_colour(palette, kLabelGreen);
     const Colour dark = palette_colour(palette, kLightGreen);
@@ -156,7 +156,7 @@ bool common_size(const std::string& font, const char* const* texts, int count, d
 
 }  // namespace
 
-bool draw_menu_overlay_art(const ArtFonts& fonts, const PaletteBytes& palette,
+bool draw_menu_overlay_art(const ArtFonts& fonts, const Palette& palette,
                            IndexedPicture& picture, std::string& error) {
     picture = IndexedPicture{};
     RgbLayer layer;

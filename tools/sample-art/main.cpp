@@ -19,11 +19,12 @@
 #include "host/png/png_io.h"
 #include "reader/data/builtin_items.h"
 #include "reader/graphics/unpack_picture.h"
+#include "tools/cli/tool_cli.h"
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
+constexpr int kWidth = kScreenWidth;
+constexpr int kHeight = kScreenHeight;
 constexpr int kCycle = 223;  // colours 1..223 rotate
 constexpr double kPi = 3.14159265358979323846;
 // Mode 13h pixels are 1.2 times as tall as wide on a 4:3 monitor.
@@ -186,10 +187,14 @@ bool check_title(const IndexedImage& title) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: vorel-sample-art OUT.png [PREVIEW.png]\n");
-        return 2;
-    }
+    CLI::App app("Draws the sample issue's title picture.", "vorel-sample-art");
+    add_version_flag(app);
+    std::string out_path, preview_path;
+    app.add_option("OUT", out_path, "The title picture to write")->required()->type_name("OUT.png");
+    app.add_option("PREVIEW", preview_path,
+                   "A sheet of four moments of the picture as a monitor shows it")
+        ->type_name("PREVIEW.png");
+    if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
     const Palette palette = graphics_palette();
     IndexedImage title;
     title.width = kWidth;
@@ -200,10 +205,10 @@ int main(int argc, char** argv) {
     for (int entry = 0; entry < 256; ++entry) title.palette.push_back(shown_colour(palette, entry, 0));
 
     std::string error;
-    if (!write_png_indexed(argv[1], title, error)) {
+    if (!write_png_indexed(out_path, title, error)) {
         std::fprintf(stderr, "vorel-sample-art: %s\n", error.c_str());
         return 1;
     }
-    if (argc == 3 && !write_preview(argv[2], title, palette)) return 1;
+    if (!preview_path.empty() && !write_preview(preview_path, title, palette)) return 1;
     return check_title(title) ? 0 : 1;
 }

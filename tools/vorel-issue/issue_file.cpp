@@ -11,18 +11,19 @@
 #include <fstream>
 #include <sstream>
 
+#include "reader/data/builtin_items.h"
 #include "tools/vorel-issue/issue_text.h"
 
 namespace {
 
-void put_u16(std::string& out, uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
+void put_u16(std::string& out, size_t at, uint16_t v) {
+    out[at] = static_cast<char>(v & 0xFF);
+    out[at + 1] = static_cast<char>(v >> 8);
 }
 
-void put_i32(std::string& out, int32_t v) {
+void put_i32(std::string& out, size_t at, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
-    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((u >> shift) & 0xFF);
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
 }
 
 uint16_t get_u16(std::string_view bytes, size_t at) {
@@ -37,7 +38,7 @@ int32_t get_i32(std::string_view bytes, size_t at) {
 }
 
 std::string section_name(int index) {
-    return "section " + std::to_string(index + 1) + " (" + std::string(kSectionTitles[index]) +
+    return "section " + std::to_string(index + 1) + " (" + std::string(section_title(index)) +
            ")";
 }
 
@@ -54,22 +55,26 @@ std::string directory_of(const std::string& path) {
 
 }  // namespace
 
+std::string_view section_title(int index) { return section_titles[index + 1]; }
+
 std::string encode_directory(const IssueDirectory& directory) {
-    std::string out;
-    put_u16(out, directory.unused);
-    put_u16(out, directory.issue_number);
-    for (int32_t length : directory.section_length) put_i32(out, length);
-    for (int32_t start : directory.section_start) put_i32(out, start);
+    std::string out(kDirectoryBytes, '\0');
+    put_u16(out, 0, directory.unused);
+    put_u16(out, kIssueNumberField, directory.issue_number);
+    for (int s = 0; s < kSectionCount; ++s) {
+        put_i32(out, kSectionLengthField + 4 * s, directory.section_length[s]);
+        put_i32(out, kSectionStartField + 4 * s, directory.section_start[s]);
+    }
     return out;
 }
 
 IssueDirectory decode_directory(std::string_view bytes) {
     IssueDirectory directory;
     directory.unused = get_u16(bytes, 0);
-    directory.issue_number = get_u16(bytes, 2);
+    directory.issue_number = get_u16(bytes, kIssueNumberField);
     for (int s = 0; s < kSectionCount; ++s) {
-        directory.section_length[s] = get_i32(bytes, 4 + 4 * s);
-        directory.section_start[s] = get_i32(bytes, 16 + 4 * s);
+        directory.section_length[s] = get_i32(bytes, kSectionLengthField + 4 * s);
+        directory.section_start[s] = get_i32(bytes, kSectionStartField + 4 * s);
     }
     return directory;
 }
@@ -77,17 +82,17 @@ IssueDirectory decode_directory(std::string_view bytes) {
 std::string encode_issue(const IssueContent& content) {
     IssueDirectory directory;
     directory.issue_number = content.issue_number;
-    int64_t next = kIssueHeadSize;
+    int64_t next = kDataFileHeadBytes;
     for (int s = 0; s < kSectionCount; ++s) {
         directory.section_start[s] = static_cast<int32_t>(next);
         directory.section_length[s] = static_cast<int32_t>(content.sections[s].size());
         next += static_cast<int64_t>(content.sections[s].size());
     }
-    std::string out(kIssueSignature);
+    std::string out(kDataFileSignature);
     out += encode_directory(directory);
     out.append(reinterpret_cast<const char*>(content.title_picture.data()),
                content.title_picture.size());
-    out.resize(kIssueHeadSize, '\0');
+    out.resize(kDataFileHeadBytes, '\0');
     for (const std::string& text : content.sections) out += text;
     return out;
 }
@@ -95,13 +100,13 @@ std::string encode_issue(const IssueContent& content) {
 IssueReport examine_issue(std::string_view file) {
     IssueReport report;
     report.file_size = file.size();
-    if (file.size() < static_cast<size_t>(kSignatureSize)) {
+    if (file.size() < static_cast<size_t>(kSignatureBytes)) {
         report.problems.push_back("the file is " + std::to_string(file.size()) +
                                   " bytes, shorter than the 22-byte signature "
                                   "(the reader stops with run-time error 100)");
         return report;
     }
-    report.signature_ok = file.substr(0, kSignatureSize) == kIssueSignature;
+    report.signature_ok = file.substr(0, kSignatureBytes) == kDataFileSignature;
     if (!report.signature_ok) {
         report.problems.push_back(
             "the signature is not \"Vorel Digest Dat File\" and byte 1Ah "
@@ -114,10 +119,10 @@ IssueReport examine_issue(std::string_view file) {
         return report;
     }
     report.has_directory = true;
-    report.directory = decode_directory(file.substr(kDirectoryOffset, kDirectorySize));
-    report.has_picture = file.size() >= static_cast<size_t>(kIssueHeadSize);
+    report.directory = decode_directory(file.substr(kDirectoryOffset, kDirectoryBytes));
+    report.has_picture = file.size() >= static_cast<size_t>(kDataFileHeadBytes);
     if (report.has_picture)
-        report.title_picture = file.substr(kTitlePictureOffset, kTitlePictureSize);
+        report.title_picture = file.substr(kTitlePictureOffset, kTitlePictureBytes);
     else
         report.problems.push_back("the file ends inside the 64000-byte title picture "
                                   "(the reader stops with run-time error 100)");
@@ -136,17 +141,17 @@ IssueReport examine_issue(std::string_view file) {
             report.problems.push_back(name + " lies outside the file (bytes " +
                                       std::to_string(start) + " to " + std::to_string(end) +
                                       " of a " + std::to_string(file.size()) + "-byte file)");
-        } else if (start < kIssueHeadSize && section.length > 0) {
+        } else if (start < kDataFileHeadBytes && section.length > 0) {
             report.notes.push_back(name + " starts inside the signature, directory or picture");
         }
         const int64_t from = std::clamp<int64_t>(start, 0, static_cast<int64_t>(file.size()));
         const int64_t to = std::clamp<int64_t>(end, from, static_cast<int64_t>(file.size()));
         section.bytes = file.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
         section.lines = count_reader_lines(section.bytes);
-        if (section.lines > kMaxReaderLines)
+        if (section.lines > kMaxPoolLines)
             report.notes.push_back(name + " has " + std::to_string(section.lines) +
                                    " lines; the reader shows at most the first " +
-                                   std::to_string(kMaxReaderLines));
+                                   std::to_string(kMaxPoolLines));
     }
     return report;
 }

@@ -1,5 +1,5 @@
-// The issue file Vorel.dat: signature, directory, title picture, then the
-// texts of the three sections. Little-endian throughout.
+// The issue file Vorel.dat (its layout: common/issue_format/issue_format.h):
+// made from its parts, and examined as the reader would load it.
 #pragma once
 
 #include <array>
@@ -9,18 +9,10 @@
 #include <string_view>
 #include <vector>
 
-inline constexpr std::string_view kIssueSignature{"Vorel Digest Dat File\x1A", 22};
-inline constexpr int kSignatureSize = 22;
-inline constexpr int kDirectorySize = 28;
-inline constexpr int kDirectoryOffset = kSignatureSize;
-inline constexpr int kTitlePictureOffset = kSignatureSize + kDirectorySize;  // 50
-inline constexpr int kTitlePictureSize = 320 * 200;
-inline constexpr int kIssueHeadSize = kTitlePictureOffset + kTitlePictureSize;  // 64050
-inline constexpr int kSectionCount = 3;
+#include "common/issue_format/issue_format.h"
 
-// Section 1..3 is found at index 0..2 of these tables.
-inline constexpr std::array<std::string_view, kSectionCount> kSectionTitles{
-    "Article", "Newsletter", "Memberlist"};
+// The title the reader shows for section index 0..2 (section 1..3).
+std::string_view section_title(int index);
 
 struct IssueDirectory {
     uint16_t unused = 0;  // the reader never reads it
@@ -61,9 +53,6 @@ struct IssueReport {
     std::vector<std::string> problems;  // what the reader would meet
     std::vector<std::string> notes;     // loads, but worth knowing
 };
-
-// The reader's line pool holds at most this many lines.
-inline constexpr long kMaxReaderLines = 2048;
 
 // Examines a file's bytes as the reader would load them. Views point into
 // `file`, which must outlive the report.

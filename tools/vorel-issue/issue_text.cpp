@@ -41,11 +41,11 @@ PcText utf8_to_pc_text(std::string_view utf8) {
     int column = 1;  // of the next character, in characters
     int width = 0;   // bytes on this line so far
     auto end_line = [&] {
-        if (width > kReaderColumns)
+        if (width > kLineBytes)
             result.warnings.push_back(
                 {line, 0,
                  std::to_string(width) + " columns wide; the reader shows the first " +
-                     std::to_string(kReaderColumns)});
+                     std::to_string(kLineBytes)});
         ++line;
         column = 1;
         width = 0;

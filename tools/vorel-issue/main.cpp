@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,117 +13,57 @@
 #include "host/png/png_io.h"
 #include "reader/data/builtin_items.h"
 #include "reader/graphics/unpack_picture.h"
+#include "tools/cli/tool_cli.h"
 #include "tools/vorel-issue/issue_file.h"
 #include "tools/vorel-issue/issue_text.h"
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 200;
-constexpr int kFirstFixedColour = 224;  // 224..255 neither fade nor cycle
-
-const char* const kUsage =
-    "usage: vorel-issue build -o FILE --number N --title PICTURE.png\n"
-    "                         --article A.txt --newsletter B.txt --memberlist C.txt\n"
-    "       vorel-issue info FILE\n"
-    "       vorel-issue extract FILE DIR\n"
-    "       vorel-issue --help\n";
-
-const char* const kHelp =
+const char* const kDescription =
     "vorel-issue makes and examines Vorel.dat, the file that holds one issue of\n"
     "Vorel Digest: its number, its title picture and the texts of the sections\n"
-    "Article, Newsletter and Memberlist.\n"
-    "\n"
-    "  build    Writes FILE from a title picture and three texts. The picture is a\n"
-    "           320x200 indexed (palette) PNG whose indices are the reader's\n"
-    "           colours: 0 black, 1..223 fade in and cycle, 224..255 fixed. The\n"
-    "           texts are UTF-8 with LF or CR LF line ends; they are stored in code\n"
-    "           page 437 with CR LF. A character the reader cannot show is an error;\n"
-    "           a line wider than 80 columns is a warning. N is 0..65535. FILE is\n"
-    "           replaced only once it is complete.\n"
-    "  info     Checks FILE as the reader would load it and lists the issue number,\n"
-    "           every section's start, length and lines, and each problem found.\n"
-    "           Exit code 0 for a sound file, 1 otherwise.\n"
-    "  extract  Writes title.png (with the reader's graphics palette), article.txt,\n"
-    "           newsletter.txt and memberlist.txt (UTF-8, LF) into DIR.\n"
-    "\n"
-    "Exit codes: 0 success, 1 failure, 2 wrong usage.\n";
+    "Article, Newsletter and Memberlist.";
+
+const char* const kFooter =
+    "Exit codes: 0 success, 1 failure, 2 wrong usage.\n"
+    "'vorel-issue COMMAND --help' describes each command.";
+
+const char* const kBuildDescription =
+    "Writes FILE from a title picture and three texts. The picture is a\n"
+    "320x200 indexed (palette) PNG whose indices are the reader's colours:\n"
+    "0 black, 1..223 fade in and cycle, 224..255 fixed. The texts are UTF-8\n"
+    "with LF or CR LF line ends; they are stored in code page 437 with CR LF.\n"
+    "A character the reader cannot show is an error; a line wider than 80\n"
+    "columns is a warning. FILE is replaced only once it is complete.";
+
+const char* const kInfoDescription =
+    "Checks FILE as the reader would load it and lists the issue number, every\n"
+    "section's start, length and lines, and each problem found. Exit code 0 for\n"
+    "a file the reader will show as intended, 1 otherwise.";
+
+const char* const kExtractDescription =
+    "Writes title.png (with the reader's graphics palette), article.txt,\n"
+    "newsletter.txt and memberlist.txt (UTF-8, LF) into DIR.";
 
 const std::array<const char*, kSectionCount> kSectionOptions = {"--article", "--newsletter",
                                                                 "--memberlist"};
 const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "newsletter.txt",
                                                               "memberlist.txt"};
 
-int usage_error(const std::string& message) {
-    std::cerr << "vorel-issue: " << message << "\n" << kUsage;
-    return kExitUsage;
-}
-
 int failure(const std::string& message) {
     std::cerr << "vorel-issue: " << message << "\n";
     return kExitFailure;
-}
-
-std::optional<uint16_t> parse_issue_number(const std::string& text) {
-    if (text.empty() || text.size() > 5) return std::nullopt;
-    long value = 0;
-    for (char ch : text) {
-        if (ch < '0' || ch > '9') return std::nullopt;
-        value = value * 10 + (ch - '0');
-    }
-    if (value > 65535) return std::nullopt;
-    return static_cast<uint16_t>(value);
 }
 
 // --- build ---------------------------------------------------------------
 
 struct BuildOptions {
     std::string output;
-    std::string number;
+    int number = 0;
     std::string title;
     std::array<std::string, kSectionCount> texts;
 };
-
-// Takes "--name VALUE" or "--name=VALUE"; returns 0 or an exit code.
-int parse_build_options(const std::vector<std::string>& args, BuildOptions& options) {
-    std::map<std::string, std::string*> fields = {
-        {"-o", &options.output},       {"--output", &options.output},
-        {"--number", &options.number}, {"--title", &options.title},
-        {"--article", &options.texts[0]}, {"--newsletter", &options.texts[1]},
-        {"--memberlist", &options.texts[2]}};
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        }
-        const auto field = fields.find(name);
-        if (field == fields.end()) return usage_error("build: unknown argument '" + args[i] + "'");
-        if (!value) {
-            if (i + 1 >= args.size()) return usage_error("build: " + name + " needs a value");
-            value = args[++i];
-        }
-        if (!field->second->empty()) return usage_error("build: " + name + " given twice");
-        if (value->empty()) return usage_error("build: " + name + " needs a value");
-        *field->second = *value;
-    }
-    const std::array<std::pair<const char*, const std::string*>, 6> required = {{
-        {"-o", &options.output},
-        {"--number", &options.number},
-        {"--title", &options.title},
-        {kSectionOptions[0], &options.texts[0]},
-        {kSectionOptions[1], &options.texts[1]},
-        {kSectionOptions[2], &options.texts[2]},
-    }};
-    for (const auto& [name, field] : required)
-        if (field->empty()) return usage_error(std::string("build: ") + name + " is missing");
-    return kExitOk;
-}
 
 bool load_title_picture(const std::string& path, std::vector<uint8_t>& pixels) {
     const std::string accepted =
@@ -136,7 +75,7 @@ bool load_title_picture(const std::string& path, std::vector<uint8_t>& pixels) {
         failure(path + ": " + error + "; " + accepted);
         return false;
     }
-    if (image.width != kPictureWidth || image.height != kPictureHeight) {
+    if (image.width != kScreenWidth || image.height != kScreenHeight) {
         failure(path + ": the picture is " + std::to_string(image.width) + "x" +
                 std::to_string(image.height) + "; " + accepted);
         return false;
@@ -173,23 +112,16 @@ bool load_section_text(const std::string& path, std::string& pc_bytes) {
         failure(path + ": the text is empty; a section needs at least 1 byte");
         return false;
     }
-    if (const long lines = count_reader_lines(text.bytes); lines > kMaxReaderLines)
+    if (const long lines = count_reader_lines(text.bytes); lines > kMaxPoolLines)
         std::cerr << "vorel-issue: warning: " << path << ": " << lines
-                  << " lines; the reader shows at most the first " << kMaxReaderLines << "\n";
+                  << " lines; the reader shows at most the first " << kMaxPoolLines << "\n";
     pc_bytes = text.bytes;
     return true;
 }
 
-int run_build(const std::vector<std::string>& args) {
-    BuildOptions options;
-    if (const int code = parse_build_options(args, options); code != kExitOk) return code;
-    const std::optional<uint16_t> number = parse_issue_number(options.number);
-    if (!number)
-        return usage_error("build: --number must be a whole number from 0 to 65535, not '" +
-                           options.number + "'");
-
+int run_build(const BuildOptions& options) {
     IssueContent content;
-    content.issue_number = *number;
+    content.issue_number = static_cast<uint16_t>(options.number);
     bool ok = load_title_picture(options.title, content.title_picture);
     for (int s = 0; s < kSectionCount; ++s)
         ok = load_section_text(options.texts[s], content.sections[s]) && ok;
@@ -198,20 +130,19 @@ int run_build(const std::vector<std::string>& args) {
     const std::string file = encode_issue(content);
     std::string error;
     if (!write_file_atomically(options.output, file, error)) return failure(error);
-    std::cout << options.output << ": issue #" << *number << ", " << file.size() << " bytes\n";
+    std::cout << options.output << ": issue #" << options.number << ", " << file.size() << " bytes\n";
     return kExitOk;
 }
 
 // --- info ----------------------------------------------------------------
 
-int run_info(const std::vector<std::string>& args) {
-    if (args.size() != 1) return usage_error("info takes one file");
+int run_info(const std::string& path) {
     std::string file, error;
-    if (!read_whole_file(args[0], file, error)) return failure(error);
+    if (!read_whole_file(path, file, error)) return failure(error);
     const IssueReport report = examine_issue(file);
 
-    std::printf("%s: %zu bytes\n", args[0].c_str(), report.file_size);
-    if (report.file_size >= static_cast<size_t>(kSignatureSize))
+    std::printf("%s: %zu bytes\n", path.c_str(), report.file_size);
+    if (report.file_size >= static_cast<size_t>(kSignatureBytes))
         std::printf("signature   %s\n", report.signature_ok ? "ok" : "wrong");
     if (report.has_directory) {
         std::printf("issue       #%u\n", report.directory.issue_number);
@@ -219,7 +150,7 @@ int run_info(const std::vector<std::string>& args) {
         for (int s = 0; s < kSectionCount; ++s) {
             const SectionReport& section = report.sections[s];
             std::printf("section %d   %-10s  start %10d  length %10d  lines %6ld\n", s + 1,
-                        std::string(kSectionTitles[s]).c_str(), section.start, section.length,
+                        std::string(section_title(s)).c_str(), section.start, section.length,
                         section.lines);
         }
     }
@@ -249,21 +180,19 @@ std::vector<std::array<uint8_t, 3>> graphics_palette_rgb() {
     return rgb;
 }
 
-int run_extract(const std::vector<std::string>& args) {
-    if (args.size() != 2) return usage_error("extract takes a file and a directory");
-    const std::string& directory = args[1];
+int run_extract(const std::string& path, const std::string& directory) {
     std::string file, error;
-    if (!read_whole_file(args[0], file, error)) return failure(error);
+    if (!read_whole_file(path, file, error)) return failure(error);
     const IssueReport report = examine_issue(file);
     if (!report.has_picture)
-        return failure(args[0] + ": " +
+        return failure(path + ": " +
                        (report.problems.empty() ? "not an issue file" : report.problems[0]));
     if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
         return failure("cannot create " + directory + ": " + std::strerror(errno));
 
     IndexedImage image;
-    image.width = kPictureWidth;
-    image.height = kPictureHeight;
+    image.width = kScreenWidth;
+    image.height = kScreenHeight;
     image.pixels.assign(report.title_picture.begin(), report.title_picture.end());
     image.palette = graphics_palette_rgb();
     const std::string picture_path = directory + "/title.png";
@@ -290,16 +219,49 @@ int run_extract(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return usage_error("no command given");
-    const std::string command = args[0];
-    args.erase(args.begin());
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage << "\n" << kHelp;
-        return kExitOk;
-    }
-    if (command == "build") return run_build(args);
-    if (command == "info") return run_info(args);
-    if (command == "extract") return run_extract(args);
-    return usage_error("unknown command '" + command + "'");
+    CLI::App app(kDescription, "vorel-issue");
+    app.footer(kFooter);
+    add_version_flag(app);
+    app.require_subcommand(1);
+
+    BuildOptions build;
+    CLI::App* build_command = app.add_subcommand("build", kBuildDescription);
+    auto not_empty = [](const std::string& value) {
+        return value.empty() ? std::string("needs a value") : std::string();
+    };
+    build_command->add_option("-o,--output", build.output, "The issue file to write")
+        ->required()
+        ->check(not_empty)
+        ->type_name("FILE");
+    build_command->add_option("--number", build.number, "The issue number, 0..65535")
+        ->required()
+        ->check(CLI::Range(0, 65535))
+        ->type_name("N");
+    build_command->add_option("--title", build.title, "The title picture")
+        ->required()
+        ->check(not_empty)
+        ->type_name("PICTURE.png");
+    for (int s = 0; s < kSectionCount; ++s)
+        build_command
+            ->add_option(kSectionOptions[s], build.texts[s],
+                         "The text of section " + std::to_string(s + 1) + ", " +
+                             std::string(section_title(s)))
+            ->required()
+            ->check(not_empty)
+            ->type_name("TEXT.txt");
+
+    std::string info_path;
+    CLI::App* info_command = app.add_subcommand("info", kInfoDescription);
+    info_command->add_option("FILE", info_path, "The issue file")->required();
+
+    std::string extract_path, extract_directory;
+    CLI::App* extract_command = app.add_subcommand("extract", kExtractDescription);
+    extract_command->add_option("FILE", extract_path, "The issue file")->required();
+    extract_command->add_option("DIR", extract_directory, "Where the files go; made if missing")
+        ->required();
+
+    if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
+    if (build_command->parsed()) return run_build(build);
+    if (info_command->parsed()) return run_info(info_path);
+    return run_extract(extract_path, extract_directory);
 }
