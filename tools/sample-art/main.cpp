@@ -42,10 +42,11 @@ constexpr double kCentreX = 160.0;      // the mouth, centred on the screen
 constexpr double kCentreY = 100.0;
 constexpr double kFarX = 171.0;         // the far end, a little up and right:
 constexpr double kFarY = 88.0;          // the tunnel bends
-constexpr double kDepth = 560.0;        // colour steps from the mouth's edge to the far end
-constexpr double kSoftRadius = 62.0;    // how far out the far end's glow reaches
+constexpr double kDepth = 380.0;        // colour steps of perspective towards the far end
+constexpr double kSoftRadius = 50.0;    // how far out the far end's glow reaches
+constexpr double kWallSteps = 1.0;      // colour steps per pixel along the walls, added evenly
 constexpr int kRibs = 5;                // ribs along the walls, winding
-constexpr double kRibDepth = 13.0;      // colour steps
+constexpr double kRibDepth = 10.0;      // colour steps
 constexpr double kRibWind = 1.3;        // turns of the ribs per cycle of depth
 
 // Position in the colour cycle, 0 <= phase < 223, of the pixel (x, y).
@@ -63,7 +64,8 @@ double tunnel_phase(double x, double y) {
     const double dx = x - cx, dy = (y - cy) * kPixelAspect;
     const double radius = std::sqrt(dx * dx + dy * dy);
     const double angle = std::atan2(dy, dx);
-    const double depth = kDepth * kSoftRadius / std::sqrt(radius * radius + kSoftRadius * kSoftRadius);
+    const double depth = kDepth * kSoftRadius / std::sqrt(radius * radius + kSoftRadius * kSoftRadius) -
+                         kWallSteps * radius;
     // Ribs that wind along the walls, fading out towards the far end so that
     // they never crowd together there.
     const double fade = radius / (radius + 32.0);
