@@ -55,7 +55,7 @@ constexpr double kHair = 1.25;
 
 Glyph letter_o() {
     const double h = kXHeight;
-    return {arc_stroke({0, -h / 2}, 12.5 - kStem / 2, h / 2 - kHair, 0, 2 * kPi, kHair, kStem, -0.35)};
+    return {arc_stroke({0, -h / 2}, 14.0 - kStem / 2, h / 2 - kHair, 0, 2 * kPi, kHair, kStem, -0.35)};
 }
 
 Glyph letter_r() {
@@ -69,7 +69,7 @@ Glyph letter_r() {
 
 Glyph letter_e() {
     const double h = kXHeight;
-    const double rx = 12.0 - kStem / 2, ry = h / 2 - kHair;
+    const double rx = 13.5 - kStem / 2, ry = h / 2 - kHair;
     return {
         arc_stroke({0, -h / 2}, rx, ry, -0.08, -2 * kPi + 0.75, kHair, kStem, -0.35),
         line_stroke({-rx, -h / 2 - 0.4}, {rx, -h / 2 - 0.4}, kHair, kHair),
@@ -80,7 +80,7 @@ Glyph letter_e() {
 constexpr double kGlobeCentreX = kGlobeColumns / 2.0;               // between columns 159 and 160
 constexpr double kGlobeCentreY = kGlobeBandOffset / 320 + kGlobeRadius - 1 + 0.5;  // middle of row 118
 constexpr double kBaseRadius = 81.8;
-constexpr double kLetterAngles[3] = {-0.457, -0.012, 0.444};  // radians, clockwise from straight up
+constexpr double kLetterAngles[3] = {-0.447, -0.012, 0.434};  // radians, clockwise from straight up
 
 // Accumulates one glyph's contour and glow into `level` (0..1 per pixel).
 void render_glyph(const Glyph& glyph, const Look& look, const ArtBox& box, std::vector<double>& level) {
