@@ -77,8 +77,10 @@ Glyph letter_e() {
 }
 
 // Where the small letters sit: on an arc about the globe's centre.
-constexpr double kGlobeCentreX = kGlobeColumns / 2.0;               // between columns 159 and 160
-constexpr double kGlobeCentreY = kGlobeBandOffset / 320 + kGlobeRadius - 1 + 0.5;  // middle of row 118
+// The disc's centre: between columns 159 and 160, in the middle of row 118
+// (the band starts at screen row 39 and its widest row is band row 80).
+constexpr double kGlobeCentreX = kGlobeColumns / 2.0;
+constexpr double kGlobeCentreY = kGlobeBandOffset / kGlobeColumns + kGlobeRadius - 1 + 0.5;
 constexpr double kBaseRadius = 81.8;
 constexpr double kLetterAngles[3] = {-0.447, -0.012, 0.434};  // radians, clockwise from straight up
 
