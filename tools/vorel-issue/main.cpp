@@ -14,6 +14,7 @@
 #include "reader/data/builtin_items.h"
 #include "reader/graphics/unpack_picture.h"
 #include "tools/cli/tool_cli.h"
+#include "tools/files/file_io.h"
 #include "tools/vorel-issue/issue_file.h"
 #include "tools/vorel-issue/issue_text.h"
 
