@@ -163,7 +163,7 @@ int run_info(const std::string& path) {
                     report.problems.size(), report.problems.size() == 1 ? "" : "s");
         return kExitFailure;
     }
-    std::printf("sound\n");
+    std::printf("the reader will show this file as intended\n");
     return kExitOk;
 }
 
