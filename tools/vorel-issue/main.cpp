@@ -35,7 +35,8 @@ const char* const kFooter =
 const char* const kBuildDescription =
     "Writes FILE from a title picture and three texts. The picture is a\n"
     "320x200 indexed (palette) PNG whose indices are the reader's colours:\n"
-    "0 black, 1..223 fade in and cycle, 224..255 fixed. The texts are UTF-8\n"
+    "0 black, 1..223 fade in and cycle, 224..255 fixed; 'vorel-issue title'\n"
+    "makes one from any picture and explains the colours. The texts are UTF-8\n"
     "with LF or CR LF line ends; they are stored in code page 437 with CR LF.\n"
     "A character the reader cannot show is an error; a line wider than 80\n"
     "columns is a warning. FILE is replaced only once it is complete.";
