@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "host/headless/headless_host.h"
 #include "common/platform/machine.h"
+#include "common/platform/machine_view.h"
 #include "common/platform/platform.h"
 #include "common/platform/program.h"
 #include "reader/data/builtin_items.h"
@@ -75,11 +77,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     write_data_file(data, size);
     reset_reader_state();
-    boot_machine_for_test();
+    boot_headless_machine();
     try {
         run_reader_on_data_file();
     } catch (const ProgramEnd&) {
     }
-    shut_machine_for_test();
+    shut_machine();
     return 0;
 }

@@ -9,12 +9,13 @@
 #include <cstring>
 #include <memory>
 
+#include "host/headless/headless_host.h"
 #include "common/platform/program.h"
 #include "intro/runs.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     // block_fill is a platform service: it needs a running machine.
-    boot_machine_for_test();
+    boot_headless_machine();
     return 0;
 }
 

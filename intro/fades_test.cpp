@@ -5,14 +5,15 @@
 #include <array>
 #include <vector>
 
+#include "common/platform/timing.h"
 #include "common/testing/machine_fixture.h"
 
 namespace {
 
 // Watches the DAC between the levels of a fade: with a tick at every service
 // call, this handler runs before each port write, delay and retrace wait, and
-// notes the watched entries whenever the clock has moved (between levels,
-// since port writes take no emulated time).
+// notes the watched entries whenever the clock has moved by more than port
+// accesses take (between levels: a delay or a retrace wait).
 constexpr int kFirstWatched = 10;
 constexpr int kLastWatched = 12;
 using Watched = std::array<uint8_t, (kLastWatched - kFirstWatched + 1) * 3>;
@@ -30,7 +31,8 @@ Watched watched_entries() {
 void watching_handler() {
     ++g_calls;
     const uint64_t now = platform_now_ns();
-    if (now != g_last_time && (g_states.empty() || g_states.back() != watched_entries()))
+    if (now - g_last_time >= 10 * kPortAccessNs &&
+        (g_states.empty() || g_states.back() != watched_entries()))
         g_states.push_back(watched_entries());
     g_last_time = now;
 }
@@ -68,7 +70,7 @@ protected:
     Palette palette{};
 };
 
-constexpr uint64_t kFrameNs = 14268344;  // 449 lines at 31469 Hz
+constexpr uint64_t kFrameNs = kVgaFrameNs;
 
 TEST_F(FadesTest, FadeOutJumpsToThePaletteThenStepsDownToBlack) {
     watch();
@@ -118,6 +120,18 @@ TEST_F(FadesTest, AnEmptyRangeStillTakesSixtyFourDelaysAndRetraces) {
         EXPECT_LT(elapsed, 65 * kFrameNs);
         for (uint8_t v : machine().dac.entries) ASSERT_EQ(v, kMarker);
     }
+}
+
+TEST_F(FadesTest, AWholePaletteLevelOutlastsTheRetraceSoLevelsFallOnSuccessiveFrames) {
+    // 256 entries of four port writes take about a millisecond, far longer
+    // than a retrace: each level waits for the next one, as on the PC.
+    wait_retrace();
+    delay_ms(2);
+    const uint64_t start = platform_now_ns();
+    fade_out_clamp(0, 255, 0, palette);
+    const uint64_t elapsed = platform_now_ns() - start;
+    EXPECT_GT(elapsed, 63 * kFrameNs);
+    EXPECT_LT(elapsed, 65 * kFrameNs);
 }
 
 TEST_F(FadesTest, DelayZeroStillWaitsForARetraceAtEveryLevel) {

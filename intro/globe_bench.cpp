@@ -2,6 +2,7 @@
 // sent to video memory, the texture turned. Unpaced, as the PC ran it.
 #include <benchmark/benchmark.h>
 
+#include "host/headless/headless_host.h"
 #include "common/platform/platform.h"
 #include "common/platform/program.h"
 #include "intro/data/intro_data.h"
@@ -12,7 +13,7 @@
 namespace {
 
 void prepare() {
-    boot_machine_for_test();
+    boot_headless_machine();
     set_video_mode(kModeGraphics);
     globe_texture = allocate(kGlobeBufferBytes);
     globe_band = allocate(kGlobeBufferBytes);
@@ -25,7 +26,7 @@ void prepare() {
 void finish() {
     release(globe_texture, kGlobeBufferBytes);
     release(globe_band, kGlobeBufferBytes);
-    shut_machine_for_test();
+    shut_machine();
 }
 
 void BM_ShowLoopPass(benchmark::State& state) {

@@ -43,12 +43,18 @@ void forget_handle(int handle) {
     handles.erase(std::remove(handles.begin(), handles.end(), handle), handles.end());
 }
 
-}  // namespace
+// The program's data file, which the host option --data may place anywhere.
+bool is_data_file(std::string_view name) {
+    const std::string& data_file = session().data_file;
+    return !data_file.empty() && name.size() == data_file.size() &&
+           strncasecmp(name.data(), data_file.c_str(), name.size()) == 0;
+}
 
-int16_t dos_open(DosFile& file, std::string_view name, DosAccess access) {
-    service_call();
+int16_t open_host_file(DosFile& file, std::string_view name, DosAccess access) {
     if (!is_plain_name(name)) return kDosFileNotFound;
-    const std::string host_name = find_host_name(name);
+    const bool data_file = is_data_file(name);
+    const std::string& data_path = session().options.data_path;
+    const std::string host_name = data_file && !data_path.empty() ? data_path : find_host_name(name);
     if (host_name.empty()) return kDosFileNotFound;
     const int flags = (access == DosAccess::read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     const int handle = open(host_name.c_str(), flags);
@@ -63,6 +69,15 @@ int16_t dos_open(DosFile& file, std::string_view name, DosAccess access) {
     session().open_handles.push_back(handle);
     trace_event("open " + host_name);
     return 0;
+}
+
+}  // namespace
+
+int16_t dos_open(DosFile& file, std::string_view name, DosAccess access) {
+    service_call();
+    const int16_t result = open_host_file(file, name, access);
+    if (result == kDosFileNotFound && is_data_file(name)) session().data_file_missing = true;
+    return result;
 }
 
 uint16_t dos_read(DosFile& file, void* destination, uint16_t count) {

@@ -43,8 +43,8 @@ TEST_F(HeapTest, FailuresAreRunTimeErrors) {
          }},
     };
     for (const Case& c : cases) {
-        shut_machine_for_test();
-        boot_machine_for_test(options());
+        shut_machine();
+        boot_headless_machine(options());
         EXPECT_EQ(exit_code_of(c.call), c.expected) << c.what;
     }
 }

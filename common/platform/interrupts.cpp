@@ -9,22 +9,6 @@
 
 namespace {
 
-// The timer runs at 1193182 Hz / 65536: tick k falls due at k * 65536 / 1193182 s,
-// rounded up to the first whole nanosecond at which it has come.
-}  // namespace
-
-uint64_t tick_time_ns(uint64_t k) {
-    return static_cast<uint64_t>(
-        (static_cast<unsigned __int128>(k) * 65536u * 1000000000u + 1193181u) / 1193182u);
-}
-
-namespace {
-
-uint64_t ticks_elapsed(uint64_t t_ns) {
-    return static_cast<uint64_t>(static_cast<unsigned __int128>(t_ns) * 1193182u /
-                                 (65536ull * 1000000000ull));
-}
-
 bool interrupts_enabled() {
     const Machine& m = machine();
     return m.interrupt_guard_depth == 0 && !m.in_interrupt;
@@ -45,7 +29,7 @@ void deliver_due_interrupts() {
     Machine& m = machine();
     const uint64_t now = host().now_ns();
     if (now >= m.next_tick_ns) {
-        m.next_tick_ns = tick_time_ns(ticks_elapsed(now) + 1);
+        m.next_tick_ns = timer_tick_ns(timer_ticks_by(now) + 1);
         fire_timer_interrupt();
     } else if (m.tick_every_call) {
         fire_timer_interrupt();

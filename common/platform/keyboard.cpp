@@ -1,5 +1,7 @@
 // The BIOS keyboard buffer and its two services.
+#include "common/platform/bios_keys.h"
 #include "common/platform/machine.h"
+#include "common/platform/machine_view.h"
 #include "common/platform/session.h"
 
 namespace {
@@ -46,11 +48,10 @@ uint8_t read_key() {
             return k.pending_scan_code;
         }
         if (k.count > 0) {
-            const uint16_t word = pop_word(k);
-            uint8_t character = word & 0xFF;
+            // The grey keys read like their keypad twins.
+            const uint16_t word = bios_read_form(pop_word(k));
+            const uint8_t character = word & 0xFF;
             const uint8_t scan_code = word >> 8;
-            // The grey keys (character E0h) read like their keypad twins.
-            if (character == 0xE0 && scan_code != 0) character = 0;
             if (character == 0) {
                 k.scan_code_pending = true;
                 k.pending_scan_code = scan_code;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "common/platform/bios_keys.h"
+#include "common/platform/timing.h"
 #include "common/testing/machine_fixture.h"
 
 namespace {
@@ -28,6 +30,36 @@ TEST_F(KeyboardTest, ExtendedKeysGiveZeroThenScanCode) {
     }
 }
 
+TEST_F(KeyboardTest, GreyKeypadEnterAndSlashReadAsTheMainKeys) {
+    // The keyboard interrupt stores scan code E0h for them; the read gives
+    // the main block's words, character first, no scan code after it.
+    keyboard_push(grey_key_word(kScanEnter, KeyModifier::none));
+    keyboard_push(grey_key_word(kScanSlash, KeyModifier::none));
+    EXPECT_EQ(read_key(), kCharEnter);
+    EXPECT_EQ(read_key(), '/');
+    EXPECT_FALSE(key_waiting());
+}
+
+TEST(BiosKeys, ReadFormOfEveryStoredGreyKeyIsItsKeypadTwin) {
+    for (uint8_t scan = kScanKeypadFirst; scan <= kScanKeypadLast; ++scan) {
+        const uint16_t stored = grey_key_word(scan, KeyModifier::none);
+        if (stored == 0) continue;  // keypad - and + have no grey twin
+        EXPECT_EQ(stored & 0xFF, kCharGreyKey) << std::hex << int(scan);
+        EXPECT_EQ(bios_read_form(stored), scan << 8) << std::hex << int(scan);
+    }
+    // Words without the grey marker read as stored; so does Alt+224 (scan 0).
+    for (uint16_t word : {0x1C0D, 0x4800, 0x00E0, 0x3B00}) EXPECT_EQ(bios_read_form(word), word);
+}
+
+TEST(BiosKeys, PrintableCharactersTakeTheirUsKeys) {
+    struct Case {
+        char character;
+        uint16_t word;
+    } cases[] = {{'a', 0x1E61}, {'A', 0x1E41}, {' ', 0x3920}, {'*', 0x092A}, {'+', 0x0D2B},
+                 {'/', 0x352F}, {'~', 0x297E}, {'1', 0x0231}, {'\x7F', 0}, {'\n', 0}};
+    for (const Case& c : cases) EXPECT_EQ(key_word_for_character(c.character), c.word) << c.character;
+}
+
 TEST_F(KeyboardTest, FullBufferDropsTheSixteenthKeyAndRings) {
     for (int i = 0; i < 15; ++i) EXPECT_TRUE(keyboard_push(0x1E61 + i));
     const uint32_t bells = machine().bell_count;
@@ -45,18 +77,14 @@ TEST_F(KeyboardTest, IdlePollLetsVirtualTimePass) {
 
 class ScriptedKeyboardTest : public MachineTest {
 protected:
-    HostOptions options() const override {
-        HostOptions o;
-        o.keys = "a wait:100 Enter";
-        return o;
-    }
+    std::string key_script() const override { return "a wait:100 Enter"; }
 };
 
 TEST_F(ScriptedKeyboardTest, ScriptKeysArriveAsVirtualTimePasses) {
     EXPECT_EQ(read_key(), 'a');
-    EXPECT_LT(platform_now_ns(), 1000000u);
+    EXPECT_LT(platform_now_ns(), kNsPerMs);
     EXPECT_EQ(read_key(), 0x0D);  // waits for it
-    EXPECT_GE(platform_now_ns(), 100000000u);
+    EXPECT_GE(platform_now_ns(), 100 * kNsPerMs);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // The emulated PC's state, as real hardware keeps it. The programs reach it
-// only through platform.h; host backends and tests read it here and feed it
-// keys and time through the functions at the end.
+// only through platform.h and backends only through machine_view.h; the
+// platform's own code and its tests use it here.
 #pragma once
 
 #include <array>
@@ -52,9 +52,8 @@ struct Machine {
     // Heap
     int32_t heap_free = 0;
 
-    // Counters that tests and traces read
+    // Counted for tests: bells sounded
     uint32_t bell_count = 0;
-    uint32_t mode_sets = 0;
 };
 
 // The one machine of this process.
@@ -62,10 +61,6 @@ Machine& machine();
 
 // The BIOS's own interrupt 08h handler: counts the tick.
 void bios_timer_handler();
-
-// Puts a key word into the BIOS buffer as the keyboard interrupt would.
-// A full buffer drops the key and sounds the bell; returns false then.
-bool keyboard_push(uint16_t key_word);
 
 // Text-mode facts the renderers need.
 constexpr uint8_t kBlinkBit = 0x80;

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/platform/scan_codes.h"
 #include "common/platform/types.h"
 
 // ---- Video (BIOS int 10h, BIOS data area, frame buffers) ------------------
@@ -37,7 +38,9 @@ uint8_t* graphics_frame();
 uint8_t* text_frame();
 
 // Block moves (Move/FillChar): a service call, then a plain memory operation.
-// Overlapping ranges behave as a copy from the lowest byte up.
+// Overlapping ranges are copied as Move copies them: the destination ends up
+// holding what the source held before (for a move downwards, the same as a
+// copy from the lowest byte up).
 void block_copy(void* destination, const void* source, uint32_t count);
 void block_fill(void* destination, uint32_t count, uint8_t value);
 

@@ -1,38 +1,8 @@
-// The VGA's DAC ports and input status register.
+// The VGA's DAC ports and input status register, and waits for its retrace.
 #include "common/platform/machine.h"
 #include "common/platform/session.h"
 
 namespace {
-
-// 449 lines of 31469 Hz make a 70.086 Hz frame; the vertical retrace runs
-// for lines 412 and 413.
-constexpr uint64_t kLineHz = 31469;
-constexpr uint64_t kLinesPerFrame = 449;
-constexpr uint64_t kRetraceFirstLine = 412;
-constexpr uint64_t kRetraceLines = 2;
-
-uint64_t line_number(uint64_t t_ns) {
-    return static_cast<uint64_t>(static_cast<unsigned __int128>(t_ns) * kLineHz / 1000000000u);
-}
-
-uint64_t line_start_ns(uint64_t line) {
-    // The first nanosecond at which `line` has begun.
-    return static_cast<uint64_t>(
-        (static_cast<unsigned __int128>(line) * 1000000000u + kLineHz - 1) / kLineHz);
-}
-
-bool in_retrace(uint64_t t_ns) {
-    const uint64_t in_frame = line_number(t_ns) % kLinesPerFrame;
-    return in_frame >= kRetraceFirstLine && in_frame < kRetraceFirstLine + kRetraceLines;
-}
-
-uint64_t next_retrace_start_ns(uint64_t t_ns) {
-    const uint64_t line = line_number(t_ns);
-    const uint64_t frame = line / kLinesPerFrame;
-    uint64_t start = frame * kLinesPerFrame + kRetraceFirstLine;
-    if (start <= line) start += kLinesPerFrame;
-    return line_start_ns(start);
-}
 
 uint8_t dac_data_read(DacState& dac) {
     const uint8_t value = dac.entries[dac.read_index * 3 + dac.read_component];
@@ -53,8 +23,9 @@ void dac_data_write(DacState& dac, uint8_t value) {
 
 }  // namespace
 
-uint64_t platform_next_retrace_ns(uint64_t t_ns) {
-    return next_retrace_start_ns(t_ns);
+// The access itself takes time on the bus.
+void port_access_time() {
+    host().wait_until(host().now_ns() + kPortAccessNs);
 }
 
 void port_out(uint16_t port, uint8_t value) {
@@ -75,24 +46,27 @@ void port_out(uint16_t port, uint8_t value) {
     default:
         break;
     }
+    port_access_time();
 }
 
 uint8_t port_in(uint16_t port) {
     service_call();
+    uint8_t value = 0xFF;
     switch (port) {
     case kDacData:
-        return dac_data_read(machine().dac);
+        value = dac_data_read(machine().dac);
+        break;
     case kDacWriteIndex:
-        return machine().dac.write_index;
-    case kInputStatus: {
-        // A program polling this port lets a little time pass with each read.
-        const uint64_t now = host().now_ns();
-        host().wait_until(now + 1000);
-        return in_retrace(now) ? kRetraceBit : 0;
-    }
+        value = machine().dac.write_index;
+        break;
+    case kInputStatus:
+        value = vga_in_retrace(host().now_ns()) ? kRetraceBit : 0;
+        break;
     default:
-        return 0xFF;
+        break;
     }
+    port_access_time();
+    return value;
 }
 
 void dac_write(uint8_t first_entry, const uint8_t* rgb, uint16_t entries) {
@@ -108,8 +82,8 @@ void dac_read(uint8_t first_entry, uint8_t* rgb, uint16_t entries) {
 void wait_retrace() {
     service_call();
     const uint64_t now = host().now_ns();
-    if (in_retrace(now)) return;
-    advance_time_to(next_retrace_start_ns(now));
+    if (vga_in_retrace(now)) return;
+    advance_time_to(vga_next_retrace_ns(now));
 }
 
 void pace_frame() {
@@ -118,6 +92,6 @@ void pace_frame() {
     const int32_t retraces = s.options.pace >= 0 ? s.options.pace : s.default_pace;
     for (int32_t i = 0; i < retraces; ++i) {
         // A fresh retrace each time: wait for the next start, not the current one.
-        advance_time_to(next_retrace_start_ns(host().now_ns()));
+        advance_time_to(vga_next_retrace_ns(host().now_ns()));
     }
 }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/platform/backend.h"
+#include "common/version/version.h"
 #include "common/platform/machine.h"
 #include "common/platform/session.h"
 
@@ -27,16 +29,6 @@ const char* run_time_error_name(uint8_t number) {
     }
 }
 
-bool parse_int(const std::string& text, int32_t low, int32_t high, int32_t& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
-    value = static_cast<int32_t>(parsed);
-    return true;
-}
-
 // A short fingerprint of the DAC for the trace (FNV-1a over the 768 values).
 std::string dac_fingerprint() {
     uint32_t hash = 2166136261u;
@@ -47,11 +39,13 @@ std::string dac_fingerprint() {
 }
 
 void begin_session(const HostOptions& options, const std::vector<std::string>& dos_args,
-                   std::unique_ptr<Host> host, int32_t default_pace) {
+                   std::unique_ptr<Host> host, const ProgramInfo* info) {
     Session& s = g_session;
     s.options = options;
     s.dos_args = dos_args;
-    s.default_pace = default_pace;
+    s.default_pace = info ? info->default_pace : 0;
+    s.data_file = info && info->data_file ? info->data_file : "";
+    s.data_file_missing = false;
     s.host = std::move(host);
     s.heap_blocks.clear();
     s.open_handles.clear();
@@ -99,6 +93,18 @@ uint64_t platform_now_ns() {
     return g_session.host ? g_session.host->now_ns() : 0;
 }
 
+uint64_t next_timer_tick_ns() {
+    return g_machine.next_tick_ns;
+}
+
+bool timer_handler_running() {
+    return g_machine.in_interrupt;
+}
+
+const Machine& emulated_pc() {
+    return g_machine;
+}
+
 void release_program_resources() {
     Machine& m = g_machine;
     // Any way out puts the BIOS timer handler back first.
@@ -129,12 +135,7 @@ void halt(uint8_t exit_code) {
 
 void run_time_error(uint8_t error_number) {
     Machine& m = g_machine;
-    m.interrupt_guard_depth = 0;
-    m.in_interrupt = false;
-    if (m.timer_vector != bios_timer_handler) {
-        m.timer_vector = bios_timer_handler;
-        trace_event("int08 restored at exit");
-    }
+    release_program_resources();
     // The report must be readable: leave graphics for text mode first.
     if (m.bios_mode != kModeText) set_video_mode(kModeText);
     text_colour = 0x07;
@@ -145,120 +146,86 @@ void run_time_error(uint8_t error_number) {
     halt(error_number);
 }
 
-bool parse_host_options(int argc, char** argv, HostOptions& options,
-                        std::vector<std::string>& dos_args, std::string& error) {
-    for (int i = 1; i < argc; ++i) {
-        std::string word = argv[i];
-        if (word.rfind("--", 0) != 0 || word == "--") {
-            dos_args.push_back(word);
-            continue;
-        }
-        std::string value;
-        bool has_value = false;
-        if (const size_t eq = word.find('='); eq != std::string::npos) {
-            value = word.substr(eq + 1);
-            word = word.substr(0, eq);
-            has_value = true;
-        }
-        const auto take_value = [&]() -> bool {
-            if (has_value) return true;
-            if (i + 1 >= argc) {
-                error = word + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
-        const auto take_int = [&](int32_t low, int32_t high, int32_t& out) -> bool {
-            if (!take_value()) return false;
-            if (!parse_int(value, low, high, out)) {
-                error = word + " takes a whole number from " + std::to_string(low) + " to " +
-                        std::to_string(high) + ", not '" + value + "'";
-                return false;
-            }
-            return true;
-        };
-        const auto flag = [&](bool& out, bool set_to) -> bool {
-            if (has_value) {
-                error = word + " takes no value";
-                return false;
-            }
-            out = set_to;
-            return true;
-        };
-        bool ok = true;
-        if (word == "--help") ok = flag(options.help, true);
-        else if (word == "--headless") ok = flag(options.headless, true);
-        else if (word == "--no-vga") ok = flag(options.no_vga, true);
-        else if (word == "--tick-every-call") ok = flag(options.tick_every_call, true);
-        else if (word == "--fullscreen") ok = flag(options.fullscreen, true);
-        else if (word == "--no-aspect") ok = flag(options.aspect, false);
-        else if (word == "--fail") {
-            ok = take_value();
-            if (ok && value == "close") options.fail_close = true;
-            else if (ok && value == "alloc") options.fail_alloc = true;
-            else if (ok) {
-                error = "--fail takes close or alloc, not '" + value + "'";
-                ok = false;
-            }
-        }
-        else if (word == "--keys") ok = take_value() && ((options.keys = value), true);
-        else if (word == "--dump-at-exit") ok = take_value() && ((options.exit_dump = value), true);
-        else if (word == "--trace") ok = take_value() && ((options.trace_path = value), true);
-        else if (word == "--mem") ok = take_int(0, 655360, options.memory);
-        else if (word == "--idle-limit") ok = take_int(0, 86400000, options.idle_limit_ms);
-        else if (word == "--pace") ok = take_int(0, 100, options.pace);
-        else if (word == "--scale") ok = take_int(1, 16, options.scale);
-        else {
-            error = "unknown option " + word;
-            ok = false;
-        }
-        if (!ok) return false;
+namespace {
+
+void declare_platform_options(OptionList& list, HostOptions& options, const ProgramInfo& info) {
+    list.flag("--help", "this text", options.help);
+    list.flag("--version", "the program's version", options.version);
+    if (info.data_file) {
+        list.text("--data", "PATH",
+                  std::string("the file to read as ") + info.data_file +
+                      " (default: " + info.data_file + " in the current folder)",
+                  options.data_path);
     }
-    return true;
+    list.number("--mem", "BYTES", 0, 655360,
+                "free conventional memory at start (default " + std::to_string(kDefaultMemory) + ")",
+                options.memory);
+    list.flag("--no-vga", "an adapter that does not take mode 13h", options.no_vga);
+    list.number("--pace", "N", 0, 100, "animation pacing: retraces per pass, 0 unpaced",
+                options.pace);
+    list.text("--trace", "FILE",
+              "log mode sets, timer vector changes, keys and the exit,\n"
+              "stamped with the emulated time in milliseconds",
+              options.trace_path);
+    list.flag("--tick-every-call", "debug: a timer tick at every service call",
+              options.tick_every_call);
+    list.custom("--fail", "close|alloc",
+                "debug: every file close, or every allocation, fails\n"
+                "(run-time errors 100 and 203); may be given twice",
+                [&options](const std::string& value, std::string& error) {
+                    if (value == "close") return options.fail_close = true;
+                    if (value == "alloc") return options.fail_alloc = true;
+                    error = "--fail takes close or alloc, not '" + value + "'";
+                    return false;
+                });
 }
 
-std::string host_options_help(const char* program_name) {
-    std::string n = program_name;
-    return "Usage: " + n + " [host options] [program arguments]\n"
-           "\n"
-           "Host options (program arguments such as /? pass through untouched):\n"
-           "  --help              this text\n"
-           "  --headless          no window; virtual time, for scripts and tests\n"
-           "  --keys \"STEPS\"      headless key script: key names (Enter Esc Up Down Left\n"
-           "                      Right PgUp PgDn Home End Space Tab Backspace F1..F12, or one\n"
-           "                      printable character), wait:MS, dump:PATH (PATH.png, and\n"
-           "                      PATH.txt in text mode), separated by blanks\n"
-           "  --dump-at-exit PATH headless: when the program ends, a dump of its last\n"
-           "                      screen as with dump:PATH (early exits included)\n"
-           "  --idle-limit MS     headless: stop this long after the script ends (default\n"
-           "                      60000; exit code 124)\n"
-           "  --mem BYTES         free conventional memory at start (default " +
-           std::to_string(kDefaultMemory) +
-           ")\n"
-           "  --no-vga            an adapter that does not take mode 13h\n"
-           "  --pace N            animation pacing: retraces per pass, 0 unpaced\n"
-           "  --trace FILE        log mode sets, timer vector changes, keys and the exit,\n"
-           "                      stamped with the emulated time in milliseconds\n"
-           "  --tick-every-call   debug: a timer tick at every service call\n"
-           "  --fail close|alloc  debug: every file close, or every allocation, fails\n"
-           "                      (run-time errors 100 and 203); may be given twice\n"
-           "  --scale N           window: integer scale factor (default: fit the desktop)\n"
-           "  --fullscreen        window: start in fullscreen (Alt+Enter toggles)\n"
-           "  --no-aspect         window: square pixels instead of 4:3\n";
-}
-
-int run_program_with(const HostOptions& options, const std::vector<std::string>& dos_args,
-                     const ProgramInfo& info) {
-    std::unique_ptr<Host> host;
-    if (!options.headless) {
+// The backend to run on: the one asked for, else the first by preference
+// that opens, else a stand-in that reports why none could.
+std::unique_ptr<Host> open_host(const std::vector<Backend*>& backends, const HostOptions& options) {
+    for (Backend* backend : backends) {
+        if (!backend->asked_for()) continue;
         std::string error;
-        host = make_window_host(options, error);
-        if (!host) host = make_no_display_host(options, error);
-    } else {
-        host = make_headless_host(options);
+        if (auto host = backend->open(options, error)) return host;
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return nullptr;
     }
-    begin_session(options, dos_args, std::move(host), info.default_pace);
+    std::string why;
+    for (Backend* backend : backends) {
+        if (backend->only_when_asked()) continue;
+        std::string error;
+        if (auto host = backend->open(options, error)) return host;
+        if (why.empty()) why = error;
+    }
+    if (why.empty()) why = "this build has no backend that can show the screen";
+    for (Backend* backend : backends) {
+        if (auto host = backend->open_stand_in(options, why)) return host;
+    }
+    std::fprintf(stderr, "%s\n", why.c_str());
+    return nullptr;
+}
+
+// A data file that was not there: the DOS screen says what the program says;
+// the host adds where it looked.
+void explain_missing_data_file(const ProgramInfo& info) {
+    const Session& s = g_session;
+    if (!s.data_file_missing) return;
+    if (!s.options.data_path.empty()) {
+        std::fprintf(stderr, "%s: no file %s (given with --data)\n", info.name,
+                     s.options.data_path.c_str());
+        return;
+    }
+    char folder[4096];
+    if (!getcwd(folder, sizeof folder)) std::snprintf(folder, sizeof folder, ".");
+    std::fprintf(stderr, "%s: no %s in %s; name another file with --data PATH\n", info.name,
+                 s.data_file.c_str(), folder);
+}
+
+}  // namespace
+
+int run_program_on(std::unique_ptr<Host> host, const HostOptions& options,
+                   const std::vector<std::string>& dos_args, const ProgramInfo& info) {
+    begin_session(options, dos_args, std::move(host), &info);
     int exit_code = 0;
     try {
         info.entry();
@@ -272,36 +239,50 @@ int run_program_with(const HostOptions& options, const std::vector<std::string>&
         g_session.host->program_ended(exit_code);
     } catch (const ProgramEnd&) {
     }
+    if (options.terminal) explain_missing_data_file(info);
     end_session();
     return exit_code;
 }
 
 int run_program(int argc, char** argv, const ProgramInfo& info) {
     HostOptions options;
+    OptionList list;
+    declare_platform_options(list, options, info);
+    const std::vector<Backend*> backends = registered_backends();
+    for (Backend* backend : backends) backend->declare_options(list);
     std::vector<std::string> dos_args;
     std::string error;
-    if (!parse_host_options(argc, argv, options, dos_args, error)) {
+    if (!list.parse(argc, argv, dos_args, error)) {
         std::fprintf(stderr, "%s: %s (see --help)\n", info.name, error.c_str());
         return 2;
     }
-    if (!check_key_script(options.keys, error)) {
-        std::fprintf(stderr, "%s: --keys: %s\n", info.name, error.c_str());
-        return 2;
+    for (Backend* backend : backends) {
+        if (!backend->check_options(error)) {
+            std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
+            return 2;
+        }
     }
-    if (options.help) {
-        std::fputs(host_options_help(info.name).c_str(), stdout);
+    if (options.version) {
+        std::printf("%s %.*s\n", info.name, static_cast<int>(kVorelVersion.size()),
+                    kVorelVersion.data());
         return 0;
     }
-    return run_program_with(options, dos_args, info);
+    if (options.help) {
+        std::printf("Usage: %s [host options] [program arguments]\n\n"
+                    "Host options (program arguments such as /? pass through untouched):\n%s",
+                    info.name, list.help().c_str());
+        return 0;
+    }
+    std::unique_ptr<Host> host = open_host(backends, options);
+    if (!host) return kExitNoDisplay;
+    return run_program_on(std::move(host), options, dos_args, info);
 }
 
-void boot_machine_for_test(const HostOptions& options, const std::vector<std::string>& dos_args) {
-    HostOptions headless = options;
-    headless.headless = true;
-    headless.terminal = false;
-    begin_session(headless, dos_args, make_headless_host(headless), 0);
+void boot_machine(std::unique_ptr<Host> host, const HostOptions& options,
+                  const std::vector<std::string>& dos_args) {
+    begin_session(options, dos_args, std::move(host), nullptr);
 }
 
-void shut_machine_for_test() {
+void shut_machine() {
     end_session();
 }

@@ -2,42 +2,37 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "common/platform/host.h"
+#include "common/platform/host_interface.h"
 
 struct ProgramInfo {
-    const char* name;          // "reader", "intro"
-    void (*entry)();           // the program's main sequence
-    int32_t default_pace = 0;  // retraces per animation pass (see pace_frame)
+    const char* name;                  // "reader", "intro"
+    void (*entry)();                   // the program's main sequence
+    int32_t default_pace = 0;          // retraces per animation pass (see pace_frame)
+    const char* data_file = nullptr;   // the DOS name that --data maps; null: none
 };
 
-// Runs a program from a process's command line: takes out the host options,
-// picks the backend, boots the machine as DOS leaves it, runs `info.entry`
-// and returns the exit code. Everything the program left (timer vector,
-// heap blocks, open files) is put right before it returns.
+// Runs a program from a process's command line: takes out the host options
+// (the platform's and every registered backend's), opens the backend, boots
+// the machine as DOS leaves it, runs `info.entry` and returns the exit code.
+// Everything the program left (timer vector, heap blocks, open files) is put
+// right before it returns.
 int run_program(int argc, char** argv, const ProgramInfo& info);
 
-// The same with options and DOS arguments already split; for tests and
-// fuzzers that run a program in process. `host` may be null (headless).
-int run_program_with(const HostOptions& options, const std::vector<std::string>& dos_args,
-                     const ProgramInfo& info);
+// Runs a program on a host already opened, with the options and program
+// arguments already split; for in-process runs (fuzzers).
+int run_program_on(std::unique_ptr<Host> host, const HostOptions& options,
+                   const std::vector<std::string>& program_args, const ProgramInfo& info);
 
-// Boots the machine for tests of single services, without a program: a
-// headless host with these options, mode 03h, the DOS arguments given.
-void boot_machine_for_test(const HostOptions& options = {},
-                           const std::vector<std::string>& dos_args = {});
+// Boots the machine on `host` without a program, for tests and benchmarks of
+// single services: mode 03h, its palette, the program arguments given.
+void boot_machine(std::unique_ptr<Host> host, const HostOptions& options,
+                  const std::vector<std::string>& program_args = {});
 // Ends such a session: frees what is left, as at the end of a program.
-void shut_machine_for_test();
-
-// Splits host options (starting with "--") from DOS arguments. Returns false
-// with `error` set on a malformed option.
-bool parse_host_options(int argc, char** argv, HostOptions& options,
-                        std::vector<std::string>& dos_args, std::string& error);
-
-// The help text for the host options.
-std::string host_options_help(const char* program_name);
+void shut_machine();
 
 // The emulated clock, for traces and tests (nanoseconds since start).
 uint64_t platform_now_ns();

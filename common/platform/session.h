@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "common/platform/host.h"
+#include "common/platform/host_interface.h"
+#include "common/platform/timing.h"
 
 struct HeapBlock {
     std::unique_ptr<uint8_t[]> bytes;
@@ -20,6 +22,8 @@ struct Session {
     HostOptions options;
     std::vector<std::string> dos_args;
     int32_t default_pace = 0;
+    std::string data_file;           // the DOS name that options.data_path stands behind
+    bool data_file_missing = false;  // an open of that name found no file
     std::map<uint8_t*, HeapBlock> heap_blocks;
     std::vector<int> open_handles;
     FILE* trace = nullptr;
@@ -37,9 +41,6 @@ void service_call();
 // moments along the way (when interrupts are enabled).
 void advance_time_to(uint64_t t_ns);
 
-// The moment timer tick k falls due.
-uint64_t tick_time_ns(uint64_t k);
-
 // Writes one line to the --trace file, stamped with the emulated time.
 void trace_event(const std::string& what);
 
@@ -51,6 +52,3 @@ void release_program_resources();
 
 // The nominal free conventional memory of a 640 KiB PC with DOS loaded.
 constexpr int32_t kDefaultMemory = 540000;
-
-// Nanoseconds.
-constexpr uint64_t kNsPerMs = 1000000;

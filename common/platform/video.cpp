@@ -43,7 +43,6 @@ void set_video_mode(uint8_t mode) {
         load_text_mode(m);
     else
         load_graphics_mode(m);
-    ++m.mode_sets;
     trace_event(mode == kModeText ? "mode 03" : "mode 13");
     host().video_mode_set(mode);
 }
@@ -63,8 +62,8 @@ uint8_t* text_frame() {
 
 void block_copy(void* destination, const void* source, uint32_t count) {
     service_call();
-    // memmove gives the lowest-byte-first result for a move downwards, which is
-    // the only overlap the programs use.
+    // Like Move: overlapping ranges copy as if through a buffer, so the
+    // destination ends up holding what the source held.
     std::memmove(destination, source, count);
 }
 
@@ -80,7 +79,7 @@ void reset_machine(const HostOptions& options) {
     m.tick_every_call = options.tick_every_call;
     m.heap_free = options.memory >= 0 ? options.memory : kDefaultMemory;
     m.timer_vector = bios_timer_handler;
-    m.next_tick_ns = tick_time_ns(1);
+    m.next_tick_ns = timer_tick_ns(1);
     // Power-on DAC is black; DOS left the machine in mode 03h with its palette.
     m.bios_mode = kModeText;
     load_text_mode(m);

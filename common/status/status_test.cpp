@@ -28,10 +28,10 @@ TEST_F(StatusTest, MemoryCheckShortfallInWholeKilobytes) {
     } cases[] = {{200000, -1, ""}, {199999, 1, "(0K)"}, {198977, 1, "(0K)"},
                  {198976, 1, "(1K)"}, {197952, 1, "(2K)"}};
     for (const Case& c : cases) {
-        shut_machine_for_test();
+        shut_machine();
         HostOptions o;
         o.memory = c.free;
-        boot_machine_for_test(o);
+        boot_headless_machine(o);
         EXPECT_EQ(exit_code_of([] { check_memory(200000); }), c.expected_exit) << c.free;
         if (c.expected_exit == 1) {
             EXPECT_EQ(text_row(1).substr(2, 4), c.number) << c.free;

@@ -12,12 +12,6 @@
 #include <sstream>
 #include <thread>
 
-std::vector<std::string> text_screen_rows() {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= kTextRows; ++row) rows.push_back(text_row(row));
-    return rows;
-}
-
 std::string text_row(int row) {
     std::string out;
     for (int column = 1; column <= kTextColumns; ++column)
@@ -96,4 +90,27 @@ std::string read_file(const std::string& path) {
 void write_file(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+double Trace::time_of(const std::string& what, int n) const {
+    for (const TraceEvent& e : events)
+        if (e.what == what && --n == 0) return e.ms;
+    return -1;
+}
+
+double Trace::last_time_of(const std::string& what) const {
+    for (auto e = events.rbegin(); e != events.rend(); ++e)
+        if (e->what == what) return e->ms;
+    return -1;
+}
+
+Trace read_trace(const std::string& path) {
+    Trace trace;
+    std::istringstream in(read_file(path));
+    for (std::string line; std::getline(in, line);) {
+        const size_t space = line.find(' ');
+        if (space == std::string::npos) continue;
+        trace.events.push_back({std::stod(line.substr(0, space)), line.substr(space + 1)});
+    }
+    return trace;
 }

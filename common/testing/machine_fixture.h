@@ -7,19 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "common/platform/host.h"
+#include "common/platform/host_interface.h"
 #include "common/platform/machine.h"
+#include "common/platform/machine_view.h"
 #include "common/platform/platform.h"
 #include "common/platform/program.h"
+#include "host/headless/headless_host.h"
 
 // Boots a headless machine (mode 03h, DOS palette, empty keyboard) before each
-// test and shuts it after. Override options() to change the host options.
+// test and shuts it after. Override options() to change the host options,
+// key_script() to type keys as the headless --keys script does.
 class MachineTest : public ::testing::Test {
 protected:
     virtual HostOptions options() const { return {}; }
     virtual std::vector<std::string> dos_args() const { return {}; }
-    void SetUp() override { boot_machine_for_test(options(), dos_args()); }
-    void TearDown() override { shut_machine_for_test(); }
+    virtual std::string key_script() const { return {}; }
+    void SetUp() override { boot_headless_machine(options(), dos_args(), key_script()); }
+    void TearDown() override { shut_machine(); }
 };
 
 // Runs `call` and returns the exit code of the ProgramEnd it throws, or -1
@@ -34,8 +38,6 @@ int exit_code_of(F&& call) {
     return -1;
 }
 
-// The 80x25 text screen as 25 strings of 80 code page 437 bytes.
-std::vector<std::string> text_screen_rows();
 // One text row (1..25), trailing blanks kept.
 std::string text_row(int row);
 // Attribute of text cell (column, row), counted from 1.
@@ -59,3 +61,17 @@ std::string bin_dir();
 std::string make_temp_dir(const std::string& tag);
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
+
+// A --trace file: events stamped with the emulated time in milliseconds.
+struct TraceEvent {
+    double ms;
+    std::string what;
+};
+struct Trace {
+    std::vector<TraceEvent> events;
+    // The time of the n-th event `what` (counted from 1); -1 if there is none.
+    double time_of(const std::string& what, int n = 1) const;
+    // The time of the last event `what`; -1 if there is none.
+    double last_time_of(const std::string& what) const;
+};
+Trace read_trace(const std::string& path);

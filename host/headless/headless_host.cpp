@@ -7,31 +7,32 @@
 #include <cstdio>
 #include <string>
 
-#include "common/platform/host.h"
-#include "common/platform/machine.h"
+#include "common/platform/machine_view.h"
+#include "common/platform/program.h"
+#include "common/platform/timing.h"
+#include "host/headless/headless_host.h"
 #include "host/headless/key_script.h"
 #include "host/render/render.h"
 
 namespace {
 
-constexpr uint64_t kNsPerMs = 1000000;
-constexpr uint64_t kIdleStepNs = 10000;  // 10 us per empty keyboard poll
+constexpr uint64_t kIdleStepNs = 10 * kNsPerUs;  // per empty keyboard poll
 
 void write_terminal_screen() {
-    const std::string screen = text_screen_for_terminal(machine(), isatty(STDOUT_FILENO) != 0);
+    const std::string screen = text_screen_for_terminal(emulated_pc(), isatty(STDOUT_FILENO) != 0);
     std::fputs(screen.c_str(), stdout);
     std::fflush(stdout);
 }
 
 void write_dump(const std::string& path, uint64_t now_ns) {
     RgbImage image;
-    render_display(machine(), now_ns, image);
+    render_display(emulated_pc(), now_ns, image);
     std::string error;
     if (!write_png_rgb(path + ".png", image, error))
         std::fprintf(stderr, "dump: %s\n", error.c_str());
-    if (machine().bios_mode == kModeText) {
+    if (emulated_pc().bios_mode == kModeText) {
         if (FILE* f = std::fopen((path + ".txt").c_str(), "wb")) {
-            const std::string text = text_screen_utf8(machine());
+            const std::string text = text_screen_utf8(emulated_pc());
             std::fwrite(text.data(), 1, text.size(), f);
             std::fclose(f);
         } else {
@@ -42,10 +43,11 @@ void write_dump(const std::string& path, uint64_t now_ns) {
 
 class HeadlessHost : public Host {
 public:
-    HeadlessHost(const HostOptions& options, std::string no_display_error)
-        : options_(options), no_display_error_(std::move(no_display_error)) {
+    HeadlessHost(const HostOptions& options, const HeadlessOptions& headless,
+                 std::string no_display_error)
+        : options_(options), headless_(headless), no_display_error_(std::move(no_display_error)) {
         std::string error;
-        parse_key_script(options.keys, steps_, error);  // checked before the run
+        parse_key_script(headless.keys, steps_, error);  // checked before the run
     }
 
     uint64_t now_ns() override { return clock_ns_; }
@@ -62,14 +64,16 @@ public:
 
     void poll() override {
         run_script();
-        if (next_step_ == steps_.size() && !steps_.empty() &&
-            clock_ns_ >= script_time_ns_ + options_.idle_limit_ms * kNsPerMs) {
-            std::fprintf(stderr, "headless: the key script ended %d ms ago; stopping\n",
-                         options_.idle_limit_ms);
-            throw ProgramEnd{kExitScriptIdle};
-        }
-        if (steps_.empty() && clock_ns_ >= options_.idle_limit_ms * kNsPerMs * 10) {
-            std::fprintf(stderr, "headless: no key script and nothing ended the program; stopping\n");
+        // Without a script, the script ended at the start.
+        if (next_step_ == steps_.size() &&
+            clock_ns_ >= script_time_ns_ + headless_.idle_limit_ms * kNsPerMs) {
+            if (steps_.empty()) {
+                std::fprintf(stderr, "headless: no key script, and %d ms passed; stopping\n",
+                             headless_.idle_limit_ms);
+            } else {
+                std::fprintf(stderr, "headless: the key script ended %d ms ago; stopping\n",
+                             headless_.idle_limit_ms);
+            }
             throw ProgramEnd{kExitScriptIdle};
         }
     }
@@ -77,7 +81,7 @@ public:
     void video_mode_set(uint8_t) override {
         if (!no_display_error_.empty()) {
             std::fprintf(stderr, "%s\n", no_display_error_.c_str());
-            throw ProgramEnd{1};
+            throw ProgramEnd{kExitNoDisplay};
         }
     }
 
@@ -88,7 +92,7 @@ public:
     }
 
     void program_ended(int) override {
-        if (!options_.exit_dump.empty()) write_dump(options_.exit_dump, clock_ns_);
+        if (!headless_.exit_dump.empty()) write_dump(headless_.exit_dump, clock_ns_);
         if (options_.terminal) write_terminal_screen();
     }
 
@@ -112,6 +116,7 @@ private:
     }
 
     HostOptions options_;
+    HeadlessOptions headless_;
     std::string no_display_error_;
     std::vector<ScriptStep> steps_;
     size_t next_step_ = 0;
@@ -121,10 +126,17 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> make_headless_host(const HostOptions& options) {
-    return std::make_unique<HeadlessHost>(options, std::string());
+std::unique_ptr<Host> make_headless_host(const HostOptions& options,
+                                         const HeadlessOptions& headless,
+                                         std::string stand_in_error) {
+    return std::make_unique<HeadlessHost>(options, headless, std::move(stand_in_error));
 }
 
-std::unique_ptr<Host> make_no_display_host(const HostOptions& options, const std::string& error) {
-    return std::make_unique<HeadlessHost>(options, error);
+void boot_headless_machine(const HostOptions& options, const std::vector<std::string>& program_args,
+                           const std::string& key_script) {
+    HostOptions quiet = options;
+    quiet.terminal = false;
+    HeadlessOptions headless;
+    headless.keys = key_script;
+    boot_machine(make_headless_host(quiet, headless), quiet, program_args);
 }

@@ -17,5 +17,6 @@ struct ScriptStep {
 bool parse_key_script(const std::string& script, std::vector<ScriptStep>& steps,
                       std::string& error);
 
-// The BIOS key word of a key name (Enter, F5, "a", ...); 0 if unknown.
+// The word the keyboard interrupt stores for a key name (Enter, F5, "a",
+// ...); 0 if unknown. Grey keys in their E0h form.
 uint16_t key_word_for_name(const std::string& name);

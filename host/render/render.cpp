@@ -3,15 +3,13 @@
 #include <string>
 
 #include "common/cp437/cp437.h"
+#include "common/platform/timing.h"
 #include "host/render/vga_font.h"
 
 namespace {
 
 constexpr int kCellWidth = 9;
 constexpr int kCellHeight = 16;
-// The cursor and blinking characters toggle every 16 frames of 70.086 Hz.
-constexpr uint64_t kFrameNs = 14268180;
-constexpr uint64_t kBlinkFrames = 16;
 
 void put_dac_colour(const Machine& m, uint8_t entry, uint8_t* out) {
     out[0] = dac_to_8bit(m.dac.entries[entry * 3]);
@@ -31,7 +29,8 @@ void render_text(const Machine& m, uint64_t now_ns, RgbImage& image) {
     image.height = kTextRows * kCellHeight;
     image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
     const VgaFont& font = vga_font();
-    const bool blink_on = (now_ns / kFrameNs / kBlinkFrames) % 2 == 0;
+    // The cursor and blinking characters toggle every 16 frames.
+    const bool blink_on = vga_blink_phase_at(now_ns) % 2 == 0;
     for (int row = 0; row < kTextRows; ++row) {
         for (int column = 0; column < kTextColumns; ++column) {
             const int at = (row * kTextColumns + column) * 2;

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "common/platform/machine.h"
+#include "common/platform/machine_view.h"
 #include "host/png/png_io.h"
 
 // Renders the current display into `image` (resized as needed). `now_ns`

@@ -2,12 +2,9 @@
 
 #include <cstring>
 
-namespace {
+#include "common/platform/timing.h"
 
-// The renderer's own frame length (host/render), so that a redraw meets
-// its blink turn.
-constexpr uint64_t kFrameNs = 14268180;
-constexpr uint64_t kBlinkFrames = 16;
+namespace {
 
 template <typename Array>
 bool copy_if_different(Array& held, const Array& current) {
@@ -17,12 +14,6 @@ bool copy_if_different(Array& held, const Array& current) {
 }
 
 }  // namespace
-
-uint64_t blink_phase_at(uint64_t now_ns) { return now_ns / kFrameNs / kBlinkFrames; }
-
-uint64_t next_blink_turn_ns(uint64_t now_ns) {
-    return (blink_phase_at(now_ns) + 1) * kFrameNs * kBlinkFrames;
-}
 
 bool update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns) {
     bool changed = !snapshot.valid || snapshot.mode != machine.bios_mode;
@@ -35,7 +26,7 @@ bool update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t
     }
     changed |= copy_if_different(snapshot.text, machine.text);
     changed |= copy_if_different(snapshot.attribute_palette, machine.attribute_palette);
-    uint64_t phase = blink_phase_at(now_ns);
+    uint64_t phase = vga_blink_phase_at(now_ns);
     if (snapshot.cursor_column != machine.cursor_column || snapshot.cursor_row != machine.cursor_row ||
         snapshot.blink_phase != phase) {
         changed = true;

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "common/platform/machine.h"
+#include "common/platform/machine_view.h"
 
 struct DisplaySnapshot {
     bool valid = false;
@@ -23,8 +23,3 @@ struct DisplaySnapshot {
 // Takes a new snapshot of `machine` at `now_ns`; true when it differs from
 // the one held (or none was held).
 bool update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns);
-
-// The text-mode blink phase at `now_ns`: it turns every 16 frames of 70.086 Hz.
-uint64_t blink_phase_at(uint64_t now_ns);
-// The moment the blink phase turns next after `now_ns`.
-uint64_t next_blink_turn_ns(uint64_t now_ns);

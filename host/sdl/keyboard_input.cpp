@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "common/cp437/cp437.h"
-#include "host/sdl/bios_key_words.h"
+#include "common/platform/bios_keys.h"
 
 namespace {
 

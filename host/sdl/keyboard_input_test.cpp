@@ -35,19 +35,20 @@ TEST_P(KeyDownWords, StoreTheBiosWord) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, KeyDownWords,
     ::testing::Values(
-        // The keys the programs read, as their keypad twins.
-        KeyCase{"Up", SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, {0x4800}},
-        KeyCase{"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE, {0x5000}},
-        KeyCase{"ShiftDown", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_LSHIFT, {0x5000}},
-        KeyCase{"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, KMOD_NONE, {0x4900}},
-        KeyCase{"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_NONE, {0x5100}},
-        KeyCase{"Home", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_NONE, {0x4700}},
-        KeyCase{"End", SDL_SCANCODE_END, SDLK_END, KMOD_NONE, {0x4F00}},
-        KeyCase{"CtrlHome", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LCTRL, {0x7700}},
+        // The grey keys the programs read, as the keyboard interrupt stores
+        // them (character E0h; the BIOS read turns them into keypad words).
+        KeyCase{"Up", SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, {0x48E0}},
+        KeyCase{"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE, {0x50E0}},
+        KeyCase{"ShiftDown", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_LSHIFT, {0x50E0}},
+        KeyCase{"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, KMOD_NONE, {0x49E0}},
+        KeyCase{"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_NONE, {0x51E0}},
+        KeyCase{"Home", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_NONE, {0x47E0}},
+        KeyCase{"End", SDL_SCANCODE_END, SDLK_END, KMOD_NONE, {0x4FE0}},
+        KeyCase{"CtrlHome", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LCTRL, {0x77E0}},
         KeyCase{"AltUp", SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT, {0x9800}},
         KeyCase{"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, {0x1C0D}},
         KeyCase{"CtrlEnter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RCTRL, {0x1C0A}},
-        KeyCase{"KeypadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NONE, {0x1C0D}},
+        KeyCase{"KeypadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NONE, {0xE00D}},
         KeyCase{"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE, {0x011B}},
         KeyCase{"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE, {0x0E08}},
         KeyCase{"ShiftTab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, {0x0F00}},
@@ -66,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"KeypadShiftNumLock", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT, {0x4800}},
         KeyCase{"KeypadPoint", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM, {0x532E}},
         KeyCase{"KeypadMinus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, KMOD_NONE, {0x4A2D}},
-        KeyCase{"KeypadSlash", SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, KMOD_NONE, {0x352F}},
+        KeyCase{"KeypadSlash", SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, KMOD_NONE, {0xE02F}},
         // Character keys wait for their text.
         KeyCase{"LetterWaitsForText", SDL_SCANCODE_A, SDLK_a, KMOD_NONE, {}},
         // Modifiers and locks alone store nothing.
@@ -119,7 +120,7 @@ TEST(KeyboardText, RepeatedKeysRepeatTheirWords) {
         keyboard_text(input, "x", words);
     }
     keyboard_key_down(input, keysym(SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE), true, words);
-    EXPECT_EQ(words, (std::vector<uint16_t>{0x2D78, 0x2D78, 0x2D78, 0x5000}));
+    EXPECT_EQ(words, (std::vector<uint16_t>{0x2D78, 0x2D78, 0x2D78, 0x50E0}));
 }
 
 TEST(KeyboardAltKeypad, ComposesACharacterOnAltRelease) {

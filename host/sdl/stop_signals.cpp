@@ -3,7 +3,7 @@
 #include <csignal>
 #include <unistd.h>
 
-#include "common/platform/host.h"
+#include "common/platform/host_interface.h"
 
 namespace {
 

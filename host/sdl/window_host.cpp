@@ -4,6 +4,14 @@
 // The program calls poll() at every service call, so the common path is one
 // clock read. Events are pumped every couple of milliseconds, and a frame is
 // drawn at most once per VGA frame and only when the emulated display changed.
+//
+// The emulated clock follows real time. Time the program spends (a delay, a
+// port access, an empty keyboard poll) is counted at once and slept off once
+// it adds up to more than a quarter of a millisecond; what a sleep oversleeps
+// is not counted, so a loop of 500 delays of 1 ms takes 500 ms, not 500
+// oversleeps more. Real time may run ahead of the emulated clock by at most
+// kMaxLagNs (a busy program), and a program that waits for a key catches up
+// with it.
 #include <SDL.h>
 #include <time.h>
 #include <unistd.h>
@@ -14,9 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "common/platform/host.h"
-#include "common/platform/machine.h"
+#include "common/platform/host_interface.h"
+#include "common/platform/machine_view.h"
+#include "common/platform/timing.h"
 #include "host/render/render.h"
+#include "host/sdl/window_host.h"
 #include "host/sdl/display_snapshot.h"
 #include "host/sdl/keyboard_input.h"
 #include "host/sdl/pc_speaker.h"
@@ -26,10 +36,13 @@
 
 namespace {
 
-constexpr uint64_t kMs = 1000000;
-constexpr uint64_t kFrameNs = 14268185;      // present at most once per VGA frame (70 Hz)
+constexpr uint64_t kMs = kNsPerMs;
 constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often the desktop's events are read
-constexpr uint64_t kIdleSleepNs = 1 * kMs;      // an empty keyboard poll yields this long
+constexpr uint64_t kIdleStepNs = 10 * kNsPerUs; // an empty keyboard poll takes this long
+// Emulated time may run this far ahead of real time before the program
+// sleeps it off, and real time this far ahead of emulated time.
+constexpr uint64_t kOwedSleepNs = 250 * kNsPerUs;
+constexpr uint64_t kMaxLagNs = 20 * kMs;
 constexpr uint64_t kLongestSleepNs = 20 * kMs;  // a long wait still reads events this often
 // A program that does nothing but poll the keyboard (a menu, the viewer)
 // sleeps longer, woken at once by a key, and by the next tick or frame.
@@ -54,54 +67,52 @@ void sleep_until_monotonic(uint64_t t_ns) {
 
 class WindowHost final : public Host {
 public:
-    explicit WindowHost(const HostOptions& options) : options_(options), start_ns_(monotonic_ns()) {}
+    WindowHost(const HostOptions& options, const WindowOptions& window)
+        : options_(options), window_options_(window), start_ns_(monotonic_ns()) {}
 
     ~WindowHost() override { shut_down(); }
 
-    uint64_t now_ns() override { return monotonic_ns() - start_ns_; }
+    uint64_t now_ns() override {
+        const uint64_t real = real_ns();
+        return std::max(spent_ns_, real > kMaxLagNs ? real - kMaxLagNs : 0);
+    }
 
     void wait_until(uint64_t t_ns) override {
-        idle_streak_ = 0;
-        for (;;) {
-            check_stop();
-            uint64_t now = now_ns();
-            if (now >= t_ns) return;
-            service(now);
-            uint64_t wake = std::min(t_ns, now + kLongestSleepNs);
-            if (view_.window != nullptr) wake = std::min(wake, std::max(next_frame_ns_, now));
-            sleep_until_monotonic(start_ns_ + wake);
-        }
+        // The timer handler's own waits (the ports of a palette rotation)
+        // neither end an idle streak nor show what it has half written.
+        const bool in_handler = timer_handler_running();
+        if (!in_handler) idle_streak_ = 0;
+        spend_until(t_ns, !in_handler);
     }
 
     void idle() override {
         check_stop();
-        uint64_t now = now_ns();
-        service(now);
+        const uint64_t now = now_ns();
         // Only the keyboard poll itself since the last idle: the program is
         // waiting for a key.
         idle_streak_ = polls_since_idle_ <= 1 ? idle_streak_ + 1 : 0;
         polls_since_idle_ = 0;
         if (idle_streak_ < kIdleStreakForLongSleep) {
-            sleep_until_monotonic(start_ns_ + now + kIdleSleepNs);
+            spend_until(now + kIdleStepNs, true);
         } else {
+            service(now);
             // Nothing changes the screen now but a timer tick or the blink:
             // show what is pending and sleep until one of them.
-            uint64_t wake = std::min(now + kLongestIdleNs, machine().next_tick_ns);
+            uint64_t wake = std::min(now + kLongestIdleNs, next_timer_tick_ns());
             if (view_.window != nullptr) {
                 present_frame(now);
-                if (machine().bios_mode == kModeText) wake = std::min(wake, next_blink_turn_ns(now));
+                if (emulated_pc().bios_mode == kModeText) wake = std::min(wake, vga_next_blink_turn_ns(now));
             }
-            wait_for_events(now, std::max(wake, now + kIdleSleepNs));
+            wait_for_events(now, std::max(wake, now + kIdleStepNs));
+            // The time waited for a key has passed for the program too.
+            spent_ns_ = std::max(spent_ns_, real_ns());
         }
         check_stop();
     }
 
     void poll() override {
         check_stop();
-        // The timer handler's own service calls (a palette rotation writes
-        // hundreds of ports) neither end an idle streak nor show a frame the
-        // handler has only half written.
-        if (machine().in_interrupt) return;
+        if (timer_handler_running()) return;
         ++polls_since_idle_;
         uint64_t now = now_ns();
         if (now >= next_events_ns_ || (view_.window != nullptr && now >= next_frame_ns_)) {
@@ -112,7 +123,7 @@ public:
     void video_mode_set(uint8_t) override {
         // A PC without a VGA never shows this program's screens; no window
         // for a start-up check that failed.
-        if (view_.window == nullptr && machine().vga_present) open_window();
+        if (view_.window == nullptr && emulated_pc().vga_present) open_window();
         next_frame_ns_ = 0;  // show the new mode at the next service
     }
 
@@ -128,17 +139,39 @@ public:
         shut_down();
         // What the DOS prompt would show afterwards: the text screen.
         if (options_.terminal) {
-            std::string text = text_screen_for_terminal(machine(), isatty(STDOUT_FILENO) != 0);
+            std::string text = text_screen_for_terminal(emulated_pc(), isatty(STDOUT_FILENO) != 0);
             std::fwrite(text.data(), 1, text.size(), stdout);
             std::fflush(stdout);
         }
     }
 
 private:
+    uint64_t real_ns() const { return monotonic_ns() - start_ns_; }
+
+    // Emulated time passes until `t_ns` at once; real time sleeps only once
+    // it is more than kOwedSleepNs behind, then until it has caught up.
+    void spend_until(uint64_t t_ns, bool may_present) {
+        t_ns = std::max(t_ns, now_ns());
+        if (t_ns > spent_ns_) spent_ns_ = t_ns;
+        for (;;) {
+            check_stop();
+            const uint64_t real = real_ns();
+            if (real + kOwedSleepNs >= spent_ns_) break;
+            if (may_present) service(real);
+            uint64_t wake = std::min(spent_ns_, real + kLongestSleepNs);
+            if (may_present && view_.window != nullptr) wake = std::min(wake, std::max(next_frame_ns_, real));
+            sleep_until_monotonic(start_ns_ + wake);
+        }
+        if (may_present) {
+            const uint64_t now = now_ns();
+            if (now >= next_events_ns_ || (view_.window != nullptr && now >= next_frame_ns_)) service(now);
+        }
+    }
+
     void open_window() {
-        bool graphics = machine().bios_mode == kModeGraphics;
+        bool graphics = emulated_pc().bios_mode == kModeGraphics;
         std::string error;
-        if (!open_view(view_, options_, graphics ? 320 : 720, graphics ? 200 : 400, error)) {
+        if (!open_view(view_, window_options_, graphics ? 320 : 720, graphics ? 200 : 400, error)) {
             // Nothing to show it in: say so once and carry on unseen, as the
             // program's own logic cannot be told.
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -176,7 +209,7 @@ private:
             read_events();
         }
         if (view_.window != nullptr && now >= next_frame_ns_) {
-            next_frame_ns_ = now + kFrameNs;
+            next_frame_ns_ = now + kVgaFrameNs;
             present_frame(now);
         }
         check_stop();
@@ -235,7 +268,7 @@ private:
     }
 
     void present_frame(uint64_t now) {
-        const Machine& m = machine();
+        const Machine& m = emulated_pc();
         if (!update_snapshot(snapshot_, m, now) && !repaint_) return;
         const bool whole = repaint_;
         repaint_ = false;
@@ -251,7 +284,7 @@ private:
 
     void take_screenshot() {
         // What the emulated display holds now, at its own resolution.
-        render_display(machine(), now_ns(), image_);
+        render_display(emulated_pc(), now_ns(), image_);
         std::string path = next_screenshot_path("", screenshot_counter_);
         std::string error;
         if (write_png_rgb(path, image_, error)) {
@@ -262,7 +295,9 @@ private:
     }
 
     HostOptions options_;
+    WindowOptions window_options_;
     uint64_t start_ns_;
+    uint64_t spent_ns_ = 0;  // emulated time spent, which real time may lag
     uint64_t next_events_ns_ = 0;
     uint64_t next_frame_ns_ = 0;
     WindowView view_;
@@ -291,7 +326,8 @@ bool display_configured() {
 
 }  // namespace
 
-std::unique_ptr<Host> make_window_host(const HostOptions& options, std::string& error) {
+std::unique_ptr<Host> open_window_host(const HostOptions& options, const WindowOptions& window,
+                                       std::string& error) {
     const std::string advice = "; run with --headless to use no window";
     if (!display_configured()) {
         error = "no display found (X11 or Wayland)" + advice;
@@ -311,7 +347,7 @@ std::unique_ptr<Host> make_window_host(const HostOptions& options, std::string& 
         error = std::string("no display found (") + SDL_GetError() + ")" + advice;
         return nullptr;
     }
-    auto host = std::make_unique<WindowHost>(options);
+    auto host = std::make_unique<WindowHost>(options, window);
     install_stop_signals();
     return host;
 }

@@ -7,7 +7,7 @@ namespace {
 
 // The window at first: --scale N, or the largest whole multiple that leaves
 // some of the desktop free.
-int initial_scale(const HostOptions& options, int shown_width, int shown_height) {
+int initial_scale(const WindowOptions& options, int shown_width, int shown_height) {
     if (options.scale > 0) return options.scale;
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return 2;
@@ -85,9 +85,9 @@ void present_with_renderer(WindowView& view, const RgbImage& image) {
 
 }  // namespace
 
-bool open_view(WindowView& view, const HostOptions& options, int source_width, int source_height,
+bool open_view(WindowView& view, const WindowOptions& options, int source_width, int source_height,
                std::string& error) {
-    view.aspect = options.aspect;
+    view.aspect = !options.square_pixels;
     view.fullscreen = options.fullscreen;
     int shown_width = 0;
     int shown_height = 0;

@@ -13,10 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "common/platform/host.h"
 #include "host/png/png_io.h"
 #include "host/sdl/image_placement.h"
 #include "host/sdl/surface_scaler.h"
+
+// The window's own host options.
+struct WindowOptions {
+    int32_t scale = 0;        // --scale N; 0: fit the desktop
+    bool fullscreen = false;  // --fullscreen
+    bool square_pixels = false;  // --no-aspect
+};
 
 struct WindowView {
     SDL_Window* window = nullptr;
@@ -37,7 +43,7 @@ struct WindowView {
 };
 
 // Opens the window for a display of `source_width` x `source_height`.
-bool open_view(WindowView& view, const HostOptions& options, int source_width, int source_height,
+bool open_view(WindowView& view, const WindowOptions& options, int source_width, int source_height,
                std::string& error);
 // Shows `image` (the emulated display, RGB) scaled into the window; `whole`
 // redraws the borders too (after a resize or an expose).

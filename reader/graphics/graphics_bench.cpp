@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "host/headless/headless_host.h"
 #include "common/platform/program.h"
 #include "reader/graphics/composition.h"
 #include "reader/graphics/palette_control.h"
@@ -15,7 +16,7 @@ struct GraphicsSetUp {
     std::vector<uint8_t> title = std::vector<uint8_t>(kPictureBytes);
     std::vector<uint8_t> overlay = std::vector<uint8_t>(kPictureBytes);
     GraphicsSetUp() {
-        boot_machine_for_test();
+        boot_headless_machine();
         for (int32_t i = 0; i < kPictureBytes; ++i) {
             title[i] = static_cast<uint8_t>(1 + i % 223);
             overlay[i] = static_cast<uint8_t>(i % 3 == 0 ? 0 : 230 + i % 20);
@@ -27,7 +28,7 @@ struct GraphicsSetUp {
         directory.issue_number = 65535;
         brightness = 57;
     }
-    ~GraphicsSetUp() { shut_machine_for_test(); }
+    ~GraphicsSetUp() { shut_machine(); }
 };
 
 GraphicsSetUp& set_up() {

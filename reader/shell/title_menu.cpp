@@ -21,9 +21,6 @@ constexpr uint16_t kClosingStepMs = 1;
 constexpr uint16_t kFadeStepMs = 5;      // 101 steps each way
 constexpr uint8_t kFullBrightness = 100;
 
-constexpr uint8_t kKeyEnter = 0x0D;
-constexpr uint8_t kScanUp = 0x48;
-constexpr uint8_t kScanDown = 0x50;
 
 constexpr int8_t kFirstEntry = 1;
 constexpr int8_t kExitEntry = 4;  // entries 1..3 open the sections
@@ -103,7 +100,7 @@ void run_menu() {
                 if (selection > kExitEntry) selection = kFirstEntry;
                 highlight_menu_entry(selection);
             }
-        } else if (key == kKeyEnter) {
+        } else if (key == kCharEnter) {
             if (selection == kExitEntry) {
                 done = true;
             } else {

@@ -21,13 +21,6 @@ constexpr uint8_t kPageColour = 0x0F;    // bright white on black
 constexpr uint8_t kFigureColour = 0x07;  // light grey on black
 constexpr uint8_t kLabelColour = 0x02;   // green on black
 
-constexpr uint8_t kEsc = 27;
-constexpr uint8_t kScanUp = 72;
-constexpr uint8_t kScanDown = 80;
-constexpr uint8_t kScanPageUp = 73;
-constexpr uint8_t kScanPageDown = 81;
-constexpr uint8_t kScanHome = 71;
-constexpr uint8_t kScanEnd = 79;
 
 // The view of the section being shown; set up afresh by view_section.
 int32_t line_count = 1;
@@ -83,7 +76,7 @@ void run_key_loop() {
             act_on_scan_code(read_key());
             last_key = 0;
         }
-    } while (last_key != kEsc);
+    } while (last_key != kCharEsc);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "host/headless/headless_host.h"
 #include "common/platform/machine.h"
+#include "common/platform/machine_view.h"
 #include "common/platform/platform.h"
 #include "common/platform/program.h"
 #include "reader/shell/reader_state.h"
@@ -47,7 +49,7 @@ struct ViewerSetUp {
         std::ofstream(temp_dir + "/Vorel.dat", std::ios::binary)
             << std::string(kSectionStart, 'H') << section_text() << std::string(30000, 'Q');
         if (chdir(temp_dir.c_str()) != 0) std::abort();
-        boot_machine_for_test();
+        boot_headless_machine();
         fill_line_pool();
         if (dos_open(data_file, "Vorel.dat", DosAccess::read_only) != 0) std::abort();
         directory.section_start[1] = kSectionStart;
@@ -56,7 +58,7 @@ struct ViewerSetUp {
     ~ViewerSetUp() {
         dos_close(data_file);
         release_line_pool();
-        shut_machine_for_test();
+        shut_machine();
         std::remove((temp_dir + "/Vorel.dat").c_str());
         rmdir(temp_dir.c_str());
     }

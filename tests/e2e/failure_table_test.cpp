@@ -100,6 +100,7 @@ std::vector<Row> failure_rows() {
 }
 
 struct RowRun {
+    std::string dir;
     ProcessResult result;
     std::string trace;
     std::string screen;  // the dump of the last screen, 25 rows of 80 columns
@@ -118,6 +119,7 @@ RowRun run_row(const Row& row) {
                                      dir + "/trace.txt", "--dump-at-exit", dir + "/end"};
     argv.insert(argv.end(), row.args.begin(), row.args.end());
     RowRun run;
+    run.dir = dir;
     run.result = run_process(argv, dir);
     run.trace = read_file(dir + "/trace.txt");
     run.screen = read_file(dir + "/end.txt");
@@ -168,7 +170,12 @@ TEST(FailureTable, EveryRowShowsItsTextAndEndsWithItsCode) {
         EXPECT_EQ(run.screen, screen_of(without_bells(row.terminal)));
         EXPECT_EQ(run.result.out, row.terminal);
         EXPECT_EQ(run.result.exit_code, row.exit_code);
-        EXPECT_EQ(run.result.err, "");
+        // A missing data file: the DOS screen as it is, and one line from the
+        // host saying where it looked.
+        const bool missing = row.data_kind == DataFile::none && std::string(row.program) == "reader";
+        EXPECT_EQ(run.result.err, missing ? "reader: no Vorel.dat in " + run.dir +
+                                                "; name another file with --data PATH\n"
+                                          : "");
         EXPECT_EQ(run.trace.find("mode 13\n") != std::string::npos, row.graphics_shown);
         EXPECT_NE(run.trace.find("exit " + std::to_string(row.exit_code)), std::string::npos);
         // Without graphics, the colours are those the program found.

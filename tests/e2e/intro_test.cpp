@@ -57,7 +57,7 @@ TEST(IntroEndToEnd, NoVgaGivesItsLineOnATextScreen) {
 
 TEST(IntroEndToEnd, AKeyEndsTheShowWithTheCreditLineAndNothingLeftToRead) {
     // Several keys, one of them extended: all are drained before the exit.
-    const IntroRun run = run_intro("show", {"--keys", "wait:3000 Up x dump:show wait:1000 dump:credit"});
+    const IntroRun run = run_intro("show", {"--keys", "wait:3000 Up x dump:show wait:2500 dump:credit"});
     EXPECT_EQ(run.result.exit_code, 0);
     EXPECT_EQ(run.result.out, kMark + " Coded and Drawn by Kelvarn [Brenmoor]\n");
     // The keys are read only after the show, in the order they came.

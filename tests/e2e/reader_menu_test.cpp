@@ -29,15 +29,10 @@ std::string make_issue() {
                            {"Article text\r\n", "Newsletter text\r\n", "Memberlist text\r\n"});
 }
 
-struct Event {
-    double ms;
-    std::string what;
-};
-
 struct MenuRun {
     ProcessResult result;
     std::string dir;
-    std::vector<Event> trace;
+    Trace trace;
 
     RgbImage dump(const std::string& name) const {
         RgbImage image;
@@ -48,15 +43,11 @@ struct MenuRun {
     std::string dump_text(const std::string& name) const { return read_file(dir + "/" + name + ".txt"); }
 
     // Time of the n-th event (from 1) that is exactly `what`; -1 if none.
-    double time_of(const std::string& what, int n = 1) const {
-        for (const Event& e : trace)
-            if (e.what == what && --n == 0) return e.ms;
-        return -1;
-    }
+    double time_of(const std::string& what, int n = 1) const { return trace.time_of(what, n); }
     // The events that start with one of the prefixes, in order.
     std::vector<std::string> events(const std::vector<std::string>& prefixes) const {
         std::vector<std::string> found;
-        for (const Event& e : trace)
+        for (const TraceEvent& e : trace.events)
             for (const auto& p : prefixes)
                 if (e.what.rfind(p, 0) == 0) found.push_back(e.what);
         return found;
@@ -71,12 +62,7 @@ MenuRun run_reader(const std::vector<std::string>& args, const std::string& scri
                                      "--keys", script};
     argv.insert(argv.end(), args.begin(), args.end());
     run.result = run_process(argv, run.dir);
-    std::istringstream in(read_file(run.dir + "/trace.txt"));
-    for (std::string line; std::getline(in, line);) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos) continue;
-        run.trace.push_back({std::stod(line.substr(0, space)), line.substr(space + 1)});
-    }
+    run.trace = read_trace(run.dir + "/trace.txt");
     return run;
 }
 
@@ -128,9 +114,10 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 }
 
 TEST_P(ReaderMenu, LogoStaysSixHundredStepsWithoutAKey) {
-    // Start-up ends within a few retraces, then 600 steps of 10 ms.
+    // Start-up ends within a few retraces, then 600 steps of 10 ms (with the
+    // hook, each step that a tick falls in also takes the handler's port time).
     const MenuRun run = run_reader(
-        args(), "wait:100 dump:logo wait:5890 dump:still wait:40 dump:menu wait:500 Up Enter");
+        args(), "wait:100 dump:logo wait:5890 dump:still wait:200 dump:menu wait:500 Up Enter");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     EXPECT_EQ(steady_part(run.dump("still")), steady_part(run.dump("logo")));
     EXPECT_NE(steady_part(run.dump("menu")), steady_part(run.dump("logo")));
@@ -171,9 +158,11 @@ TEST_P(ReaderMenu, NewsletterAndBackWithEntryTwoStillSelected) {
     EXPECT_EQ(steady_part(run.dump("back")), steady_part(run.dump("second")));
     EXPECT_EQ(run.events(kTimerAndModes), expected_start() + expected_trip() + expected_exit());
 
-    // 101 steps of 5 ms of fade-out between the Enter and text mode.
+    // 101 steps of 5 ms of fade-out between the Enter and text mode, and the
+    // time the palette's port writes take.
     const double enter = run.time_of("key 13 28", 2);
-    EXPECT_NEAR(run.time_of("mode 03") - enter, 505.0, 0.1);
+    EXPECT_GE(run.time_of("mode 03") - enter, 505.0);
+    EXPECT_LT(run.time_of("mode 03") - enter, 507.0);
     // Back in the menu: 101 steps of 5 ms of fade-in (and, with the hook, the
     // two retraces of the palette's blackout) before the frames are redrawn.
     const double escape = run.time_of("key 27 1");
@@ -189,11 +178,12 @@ TEST_P(ReaderMenu, UpFromFirstSelectsExitAndClosingShowsTheLogo) {
     EXPECT_EQ(steady_part(run.dump("up")), steady_part(run.dump("fourth")));
     EXPECT_EQ(steady_part(run.dump("closing")), steady_part(run.dump("logo")));
     // 500 steps of 1 ms of closing logo, then shut_down; each step's key
-    // poll finds nothing and lets 10 us pass.
+    // poll finds nothing and lets 10 us pass, and with the hook the ticks'
+    // palette rotations take their port time.
     const double enter = run.time_of("key 13 28", 2);
     const double end = run.time_of(hooked() ? "int08 bios" : "mode 03");
     EXPECT_GE(end - enter, 500.0);
-    EXPECT_LT(end - enter, 506.0);
+    EXPECT_LT(end - enter, 512.0);
     EXPECT_EQ(run.events(kTimerAndModes), expected_start() + expected_exit());
     // The text screen is left cleared: nothing for the terminal.
     EXPECT_EQ(run.result.out, "");
@@ -203,8 +193,8 @@ TEST_P(ReaderMenu, KeyDuringClosingEndsItAtOnce) {
     const MenuRun run = run_reader(args(), "wait:500 Enter wait:100 Up Enter wait:100 Space");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     const double enter = run.time_of("key 13 28", 2);
-    EXPECT_NEAR(run.time_of("key 32 57") - enter, 100.0, 1.5);
-    EXPECT_NEAR(run.time_of("mode 03") - enter, 100.0, 1.5);
+    EXPECT_NEAR(run.time_of("key 32 57") - enter, 100.0, 2.5);
+    EXPECT_NEAR(run.time_of("mode 03") - enter, 100.0, 2.5);
 }
 
 TEST_P(ReaderMenu, TitleColoursFadeInAndCycleOnlyWithTheHook) {

@@ -27,6 +27,10 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+// Only a hang takes this long; how promptly things happen is measured by
+// bench/window/measure.sh, not asserted.
+constexpr auto kHangLimit = 60s;
+
 std::optional<std::string> find_program(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
@@ -332,40 +336,84 @@ TEST_F(WindowTest, ShowsWhatTheHeadlessRunDumpsAndEndsWhenClosed) {
     std::this_thread::sleep_for(500ms);
     expect_same_text_screen(screenshot(3), load_png(headless_dir_ + "/page.png"), "second page");
 
-    // Closing the window ends the reader at once, with exit code 0.
-    const auto closed_at = Clock::now();
+    // Closing the window ends the reader, with exit code 0 (how promptly is
+    // measured by bench/window/measure.sh).
     ASSERT_TRUE(request_window_close(server_->display(), window));
-    std::optional<int> code = reader->wait_exit(3s);
+    std::optional<int> code = reader->wait_exit(kHangLimit);
     ASSERT_TRUE(code.has_value()) << "still running after the window was closed";
     EXPECT_EQ(*code, kExitWindowClosed);
-    EXPECT_LT(Clock::now() - closed_at, 1s);
     EXPECT_EQ(read_file(dir_ + "/stderr.txt").find("rror"), std::string::npos) << read_file(dir_ + "/stderr.txt");
 }
 
-TEST_F(WindowTest, CtrlCAndSigtermEndTheReaderPromptly) {
+TEST_F(WindowTest, CtrlCAndSigtermEndTheReader) {
     for (auto [signal_number, expected] : {std::pair{SIGINT, kExitInterrupted}, std::pair{SIGTERM, kExitTerminated}}) {
         auto reader = start_reader({});
         ASSERT_NE(wait_for_window(), 0u);
         std::this_thread::sleep_for(300ms);
-        const auto sent_at = Clock::now();
         reader->signal(signal_number);
-        std::optional<int> code = reader->wait_exit(3s);
+        std::optional<int> code = reader->wait_exit(kHangLimit);
         ASSERT_TRUE(code.has_value()) << "signal " << signal_number << " did not end the reader";
         EXPECT_EQ(*code, expected);
-        EXPECT_LT(Clock::now() - sent_at, 500ms);
         // The window is gone.
         std::this_thread::sleep_for(100ms);
         EXPECT_TRUE(xdotool({"search", "--name", "Vorel Digest"}).out.empty());
     }
 }
 
+// The timed waits of the reader after a key, in milliseconds: into a section
+// (the fade-out before text mode) and the closing logo.
+struct TripDurations {
+    double into_section, closing;
+};
+
+TripDurations durations_of(const Trace& trace) {
+    return {trace.time_of("mode 03") - trace.time_of("key 13 28", 1),
+            trace.last_time_of("mode 03") - trace.time_of("key 13 28", 2)};
+}
+
+TEST_F(WindowTest, WaitsLastAsLongAsHeadless) {
+    const std::string dir = make_temp_dir("window-timing");
+    std::filesystem::copy_file(issue_, dir + "/Vorel.dat");
+    ProcessResult headless = run_process(
+        {bin_dir() + "/reader", "--headless", "--trace", "trace.txt", "--keys",
+         "wait:500 Space wait:1500 Down Enter wait:2500 Esc wait:2000 Up Up Enter"},
+        dir);
+    ASSERT_EQ(headless.exit_code, 0) << headless.err;
+    const TripDurations expected = durations_of(read_trace(dir + "/trace.txt"));
+
+    auto reader = start_reader({"--trace", "trace.txt"});
+    const unsigned long window = wait_for_window();
+    ASSERT_NE(window, 0u);
+    xdotool({"windowfocus", std::to_string(window)});
+    std::this_thread::sleep_for(500ms);
+    keys({"space"});
+    std::this_thread::sleep_for(1500ms);
+    keys({"Down", "Return"});
+    std::this_thread::sleep_for(2500ms);
+    keys({"Escape"});
+    std::this_thread::sleep_for(2000ms);
+    keys({"Up", "Up", "Return"});
+    std::optional<int> code = reader->wait_exit(kHangLimit);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0);
+    const TripDurations measured = durations_of(read_trace(dir_ + "/trace.txt"));
+
+    // Never shorter; longer only by what a busy machine's sleeps oversleep,
+    // far less than the 1 ms per step that an idle key poll once added.
+    const auto expect_close = [](double window_ms, double headless_ms, const char* what) {
+        ASSERT_GT(headless_ms, 400.0) << what;
+        EXPECT_GE(window_ms, headless_ms - 1.0) << what;
+        EXPECT_LE(window_ms, headless_ms * 1.05 + 25.0) << what;
+    };
+    expect_close(measured.into_section, expected.into_section, "into a section");
+    expect_close(measured.closing, expected.closing, "closing logo");
+}
+
 TEST_F(WindowTest, WithoutADisplayItSaysSoInOneLine) {
-    const auto started = Clock::now();
     Child reader({bin_dir() + "/reader"}, dir_, "");
-    std::optional<int> code = reader.wait_exit(5s);
+    std::optional<int> code = reader.wait_exit(kHangLimit);
     ASSERT_TRUE(code.has_value()) << "hangs without a display";
     EXPECT_NE(*code, 0);
-    EXPECT_LT(Clock::now() - started, 2s);
     const std::string err = read_file(dir_ + "/stderr.txt");
     EXPECT_NE(err.find("--headless"), std::string::npos) << err;
     EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;

@@ -1,18 +1,17 @@
-// What the emulated PC needs from the host: a clock, a way to let time pass,
-// keys and presentation. One backend per kind of host (a desktop window, or
-// none at all with virtual time). Backends read the machine (machine.h) and
-// never the programs' variables.
+// What the emulated PC needs from the host it runs on: a clock, a way to let
+// time pass, the host's turn at every service call, and presentation. Each
+// backend under host/ implements it (see backend.h for how one plugs in) and
+// reads the machine only through machine_view.h.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <vector>
 
+// The host options every backend shares; a backend's own options are its own
+// (Backend::declare_options).
 struct HostOptions {
-    bool headless = false;
-    bool help = false;
-    std::string keys;              // --keys script
+    bool help = false;             // --help
+    bool version = false;          // --version
     int32_t memory = -1;           // --mem; -1: the default budget
     bool no_vga = false;           // --no-vga
     bool tick_every_call = false;  // --tick-every-call (debug)
@@ -22,31 +21,27 @@ struct HostOptions {
     bool fail_close = false;
     bool fail_alloc = false;
     std::string trace_path;        // --trace FILE
-    std::string exit_dump;         // --dump-at-exit PATH: headless, the last screen
-    int32_t idle_limit_ms = 60000; // headless: virtual time allowed after the script ends
     int32_t pace = -1;             // --pace N: retraces per animation pass, 0 unpaced; -1 default
+    std::string data_path;         // --data PATH: the host file behind the program's data file
     bool terminal = true;          // bells and the final screen go to the terminal
-    // Window
-    int32_t scale = 0;             // --scale N; 0: fit the desktop
-    bool fullscreen = false;
-    bool aspect = true;            // --no-aspect turns it off
 };
 
 class Host {
 public:
     virtual ~Host() = default;
 
-    // The emulated clock, in nanoseconds since the program started.
+    // The emulated clock, in nanoseconds since the program started. It never
+    // runs backwards.
     virtual uint64_t now_ns() = 0;
-    // Lets time pass until `t_ns` (a delay or a retrace wait): virtual time
-    // jumps, real time sleeps.
+    // Lets time pass until `t_ns` (a delay, a retrace wait, the time a port
+    // access takes): virtual time jumps, real time sleeps.
     virtual void wait_until(uint64_t t_ns) = 0;
     // A keyboard poll found nothing: let a little time pass.
     virtual void idle() = 0;
     // Called at every service call: events, key scripts, presentation.
     // Must be cheap when there is nothing to do.
     virtual void poll() = 0;
-    // The program set a video mode (the window opens on the first).
+    // The program set a video mode (a window opens on the first).
     virtual void video_mode_set(uint8_t mode) = 0;
     virtual void bell() = 0;
     // The program has ended; the machine still holds its last screen.
@@ -64,13 +59,4 @@ constexpr int kExitWindowClosed = 0;
 constexpr int kExitInterrupted = 130;  // Ctrl-C
 constexpr int kExitTerminated = 143;   // SIGTERM
 constexpr int kExitScriptIdle = 124;   // headless: nothing left to do
-
-std::unique_ptr<Host> make_headless_host(const HostOptions& options);
-// A headless host for a desktop run that found no display: the program runs
-// as far as its first video mode set, which ends it with `error` and code 1.
-std::unique_ptr<Host> make_no_display_host(const HostOptions& options, const std::string& error);
-// Checks a --keys script; false with `error` naming the first bad step.
-bool check_key_script(const std::string& script, std::string& error);
-// Null when the build has no window backend or no display can be opened;
-// `error` then says why.
-std::unique_ptr<Host> make_window_host(const HostOptions& options, std::string& error);
+constexpr int kExitNoDisplay = 1;      // no backend could show the screen

@@ -1,4 +1,6 @@
-#include "host/sdl/bios_key_words.h"
+#include "common/platform/bios_keys.h"
+
+#include <initializer_list>
 
 namespace {
 
@@ -117,24 +119,53 @@ uint16_t bios_key_word(uint8_t scan_code, KeyModifier modifier) {
 }
 
 uint16_t grey_key_word(uint8_t scan_code, KeyModifier modifier) {
-    // Keypad Enter and slash: their grey forms read as the main keys' words.
+    // Keypad Enter and slash store scan code E0h with their character.
     if (scan_code == kScanEnter) {
-        if (modifier == KeyModifier::ctrl) return 0x1C0A;
+        if (modifier == KeyModifier::ctrl) return 0xE00A;
         if (modifier == KeyModifier::alt) return 0xA600;
-        return 0x1C0D;
+        return 0xE000 | kCharEnter;
     }
     if (scan_code == kScanSlash) {
         if (modifier == KeyModifier::ctrl) return 0x9500;
         if (modifier == KeyModifier::alt) return 0xA400;
-        return 0x352F;
+        return 0xE02F;
     }
     const KeyRow* row = find_row(scan_code);
-    if (row == nullptr) return 0;
+    // The grey block has the keypad's cursor keys, not its -, 5 and +.
+    const bool grey = scan_code >= kScanKeypadFirst && scan_code <= kScanKeypadLast &&
+                      scan_code != 0x4A && scan_code != 0x4C && scan_code != 0x4E;
+    if (row == nullptr || !grey) return 0;
     switch (modifier) {
         case KeyModifier::none:
-        case KeyModifier::shift: return static_cast<uint16_t>(scan_code << 8);
-        case KeyModifier::ctrl: return static_cast<uint16_t>(row->ctrl & 0xFF00);
+        case KeyModifier::shift: return static_cast<uint16_t>(scan_code << 8 | kCharGreyKey);
+        case KeyModifier::ctrl:
+            if (row->ctrl == 0) return 0;
+            return static_cast<uint16_t>((row->ctrl & 0xFF00) | kCharGreyKey);
         case KeyModifier::alt: return static_cast<uint16_t>((scan_code + 0x50) << 8);
+    }
+    return 0;
+}
+
+uint16_t bios_read_form(uint16_t stored_word) {
+    uint8_t character = stored_word & 0xFF;
+    uint8_t scan_code = stored_word >> 8;
+    if (scan_code == 0xE0) {
+        // Keypad Enter and slash read as the main block's keys.
+        scan_code = (character == kCharEnter || character == 0x0A) ? kScanEnter : kScanSlash;
+    } else if (character == kCharGreyKey && scan_code != 0) {
+        character = 0;
+    }
+    return static_cast<uint16_t>(scan_code << 8 | character);
+}
+
+uint16_t key_word_for_character(char character) {
+    if (character < 0x20 || character > 0x7E) return 0;
+    // The first key that types it, plain or shifted: the main block comes
+    // before the keypad's * and +.
+    for (const KeyRow& row : kRows) {
+        for (const uint16_t word : {row.plain, row.shift}) {
+            if (word != 0 && (word & 0xFF) == static_cast<uint8_t>(character)) return word;
+        }
     }
     return 0;
 }

@@ -1,0 +1,24 @@
+// What a host backend may read of the emulated PC, and the one thing it may
+// put in: key words. Backends render from this view (video memory, mode,
+// DAC, attribute palette, cursor), plan their sleeps by the next timer tick,
+// and never reach into the programs' variables or the platform's internals.
+#pragma once
+
+#include <cstdint>
+
+#include "common/platform/machine.h"
+
+// The machine as real hardware holds it now.
+const Machine& emulated_pc();
+
+// When the next timer tick falls due (emulated nanoseconds).
+uint64_t next_timer_tick_ns();
+
+// True while the timer interrupt's handler runs: what it writes (a palette
+// rotation) is not finished yet, so a host shows nothing of it until it ends.
+bool timer_handler_running();
+
+// Puts a key word into the BIOS buffer as the keyboard interrupt would: the
+// word it stores (bios_keys.h), grey keys in their E0h form. A full buffer
+// drops the key and sounds the bell; returns false then.
+bool keyboard_push(uint16_t key_word);
