@@ -232,6 +232,31 @@ TEST_F(VorelIssueTitle, BadInputsAreRefusedAndWriteNothing) {
     EXPECT_NE(missing.err.find("missing.png"), std::string::npos) << missing.err;
 }
 
+// build given a picture it cannot take names every reason at once, and
+// the command that makes one.
+TEST_F(VorelIssueTitle, BuildListsEveryProblemOfAPictureAndPointsToTitle) {
+    write_file(dir_ + "/a.txt", "An article\n");
+    const struct {
+        std::string picture;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {kDrawing, {"- it is an RGB PNG with alpha", "- it is 256x256 pixels"}},
+        {kPhoto, {"- it is a JPEG"}},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult built = tool({"build", "-o", "x.dat", "--number", "1", "--title",
+                                          c.picture, "--article", "a.txt", "--newsletter",
+                                          "a.txt", "--memberlist", "missing.txt"});
+        EXPECT_EQ(built.exit_code, 1);
+        for (const std::string& words : c.mentions)
+            EXPECT_NE(built.err.find(words), std::string::npos) << words << "\n" << built.err;
+        EXPECT_NE(built.err.find("'vorel-issue title PICTURE -o TITLE.png'"), std::string::npos)
+            << built.err;
+        EXPECT_NE(built.err.find("missing.txt"), std::string::npos) << built.err;
+        EXPECT_FALSE(std::filesystem::exists(dir_ + "/x.dat"));
+    }
+}
+
 // The help says what the reader's colours are and where the overlays are.
 TEST_F(VorelIssueTitle, HelpExplainsTheColoursAndTheOverlays) {
     const ProcessResult help = tool({"title", "--help"});
