@@ -82,7 +82,8 @@ IssueReport examine_issue(std::string_view file) {
     report.file_size = file.size();
     if (file.size() < static_cast<size_t>(kSignatureBytes)) {
         report.problems.push_back("the file is " + std::to_string(file.size()) +
-                                  " bytes, shorter than the 22-byte signature "
+                                  " bytes, shorter than the " + std::to_string(kSignatureBytes) +
+                                  "-byte signature "
                                   "(the reader stops with run-time error 100)");
         return report;
     }
@@ -94,7 +95,8 @@ IssueReport examine_issue(std::string_view file) {
         return report;
     }
     if (file.size() < static_cast<size_t>(kTitlePictureOffset)) {
-        report.problems.push_back("the file ends inside the 28-byte directory "
+        report.problems.push_back("the file ends inside the " + std::to_string(kDirectoryBytes) +
+                                  "-byte directory "
                                   "(the reader stops with run-time error 100)");
         return report;
     }
@@ -104,7 +106,8 @@ IssueReport examine_issue(std::string_view file) {
     if (report.has_picture)
         report.title_picture = file.substr(kTitlePictureOffset, kTitlePictureBytes);
     else
-        report.problems.push_back("the file ends inside the 64000-byte title picture "
+        report.problems.push_back("the file ends inside the " +
+                                  std::to_string(kTitlePictureBytes) + "-byte title picture "
                                   "(the reader stops with run-time error 100)");
 
     for (int s = 0; s < kSectionCount; ++s) {

@@ -190,7 +190,10 @@ int run_info(const std::string& path) {
         std::printf("signature   %s\n", report.signature_ok ? "ok" : "wrong");
     if (report.has_directory) {
         std::printf("issue       #%u\n", report.directory.issue_number);
-        std::printf("picture     %s\n", report.has_picture ? "64000 bytes at 50" : "incomplete");
+        if (report.has_picture)
+            std::printf("picture     %d bytes at %d\n", kTitlePictureBytes, kTitlePictureOffset);
+        else
+            std::printf("picture     incomplete\n");
         for (int s = 0; s < kSectionCount; ++s) {
             const SectionReport& section = report.sections[s];
             std::printf("section %d   %-10s  start %10d  length %10d  lines %6ld\n", s + 1,
