@@ -15,6 +15,7 @@
 #include "reader/data/builtin_items.h"
 #include "reader/graphics/palette_control.h"
 #include "reader/graphics/unpack_picture.h"
+#include "tools/vorel-issue/title_preview.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::vector<uint8_t> unpacked(const PackedItem& item, uint16_t size) {
 }
 
 std::array<uint8_t, 3> reader_colour(int entry) {
-    const std::vector<uint8_t> palette = unpacked(graphics_palette_item, 768);
+    static const std::vector<uint8_t> palette = unpacked(graphics_palette_item, 768);
     return {dac_to_8bit(palette[entry * 3]), dac_to_8bit(palette[entry * 3 + 1]),
             dac_to_8bit(palette[entry * 3 + 2])};
 }
@@ -155,9 +156,8 @@ TEST_F(VorelIssueTitle, PreviewGifShowsLogoThenMenuOverTheCyclingPicture) {
     GifFileType* gif = DGifOpenFileName((dir_ + "/preview.gif").c_str(), &code);
     ASSERT_NE(gif, nullptr) << GifErrorString(code);
     ASSERT_EQ(DGifSlurp(gif), GIF_OK) << GifErrorString(gif->Error);
-    EXPECT_EQ(gif->SWidth, 320);
-    EXPECT_EQ(gif->SHeight, 240);  // 4:3, as a monitor shows mode 13h
-    constexpr int kLogoFrames = 16, kMenuFrames = 56;
+    EXPECT_EQ(gif->SWidth, kPreviewWidth);
+    EXPECT_EQ(gif->SHeight, kPreviewHeight);  // 4:3, as a monitor shows mode 13h
     ASSERT_EQ(gif->ImageCount, kLogoFrames + kMenuFrames);
 
     const std::vector<uint8_t> logo = unpacked(title_overlay_item, kPictureBytes);
@@ -165,16 +165,16 @@ TEST_F(VorelIssueTitle, PreviewGifShowsLogoThenMenuOverTheCyclingPicture) {
     std::vector<std::vector<uint8_t>> frames;  // RGB of each frame
     for (int f = 0; f < gif->ImageCount; ++f) {
         const SavedImage& image = gif->SavedImages[f];
-        ASSERT_EQ(image.ImageDesc.Width, 320);
-        ASSERT_EQ(image.ImageDesc.Height, 240);
+        ASSERT_EQ(image.ImageDesc.Width, kPreviewWidth);
+        ASSERT_EQ(image.ImageDesc.Height, kPreviewHeight);
         const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap
                                                              : gif->SColorMap;
         ASSERT_NE(map, nullptr);
         GraphicsControlBlock timing;
         ASSERT_EQ(DGifSavedExtensionToGCB(gif, f, &timing), GIF_OK);
-        EXPECT_EQ(timing.DelayTime, 11);
+        EXPECT_EQ(timing.DelayTime * 10, kPreviewFrameMs);
         std::vector<uint8_t> rgb;
-        for (int i = 0; i < 320 * 240; ++i) {
+        for (int i = 0; i < kPreviewWidth * kPreviewHeight; ++i) {
             const GifColorType& c = map->Colors[image.RasterBits[i]];
             rgb.insert(rgb.end(), {c.Red, c.Green, c.Blue});
         }
@@ -183,15 +183,15 @@ TEST_F(VorelIssueTitle, PreviewGifShowsLogoThenMenuOverTheCyclingPicture) {
         // of the issue number, at most two 5x5 glyphs.
         const std::vector<uint8_t>& overlay = f < kLogoFrames ? logo : menu;
         long wrong = 0, shown = 0;
-        for (int y = 0; y < 240; ++y)
-            for (int x = 0; x < 320; ++x) {
-                const uint8_t entry = overlay[(y * 200 / 240) * 320 + x];
+        for (int y = 0; y < kPreviewHeight; ++y)
+            for (int x = 0; x < kPreviewWidth; ++x) {
+                const int row = y * kScreenHeight / kPreviewHeight;
+                const uint8_t entry = overlay[pixel_offset(row + 1, x + 1)];
                 if (entry == 0 || (entry >= kFirstFrameEntry && entry <= kLastFrameEntry))
                     continue;
                 ++shown;
-                if (!std::equal(&rgb[(y * 320 + x) * 3], &rgb[(y * 320 + x) * 3] + 3,
-                                reader_colour(entry).begin()))
-                    ++wrong;
+                const uint8_t* shown_rgb = &rgb[(y * kPreviewWidth + x) * 3];
+                if (!std::equal(shown_rgb, shown_rgb + 3, reader_colour(entry).begin())) ++wrong;
             }
         EXPECT_GT(shown, 5000) << "frame " << f;
         EXPECT_LE(wrong, f < kLogoFrames ? 0 : 2 * 25) << "frame " << f;
