@@ -74,6 +74,9 @@ protected:
 TEST_F(VorelIssue, BuildThenExtractGivesTheInputsBack) {
     const ProcessResult built = build();
     ASSERT_EQ(built.exit_code, 0) << built.err;
+    // The test picture uses every index, the menu frames' ones included.
+    EXPECT_NE(built.err.find("use colours 226..229, the menu's frames"), std::string::npos)
+        << built.err;
     const std::string file = read_file(dir_ + "/Vorel.dat");
     ASSERT_GT(file.size(), static_cast<size_t>(kDataFileHeadBytes));
     EXPECT_EQ(file.substr(0, kSignatureBytes), kDataFileSignature);

@@ -12,6 +12,7 @@
 
 #include "common/platform/types.h"
 #include "host/png/png_io.h"
+#include "reader/graphics/palette_control.h"
 #include "tools/cli/tool_cli.h"
 #include "tools/files/file_io.h"
 #include "tools/vorel-issue/issue_file.h"
@@ -115,16 +116,21 @@ bool load_title_picture(const std::string& path, std::vector<uint8_t>& pixels) {
         std::cerr << "  " << kTitleHint << "\n";
         return false;
     }
-    long fixed = 0, recoloured = 0;
+    long fixed = 0, highlighted = 0, recoloured = 0;
     const auto reader_palette = reader_graphics_palette_rgb();
     for (uint8_t index : image.pixels) {
         if (index >= kFirstFixedColour) ++fixed;
+        if (index >= kFirstFrameEntry && index <= kLastFrameEntry) ++highlighted;
         if (index >= image.palette.size() || image.palette[index] != reader_palette[index])
             ++recoloured;
     }
     if (fixed > 0)
         std::cerr << "vorel-issue: warning: " << path << ": " << fixed
                   << " pixels use colours 224..255, which neither fade in nor cycle\n";
+    if (highlighted > 0)
+        std::cerr << "vorel-issue: warning: " << path << ": " << highlighted << " pixels use colours "
+                  << int{kFirstFrameEntry} << ".." << int{kLastFrameEntry}
+                  << ", the menu's frames, which change with its highlight\n";
     if (recoloured > 0)
         std::cerr << "vorel-issue: warning: " << path << ": " << recoloured
                   << " pixels have another colour in the picture's palette than in the "
