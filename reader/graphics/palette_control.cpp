@@ -10,10 +10,8 @@ namespace {
 constexpr uint16_t kFirstRotated = 1;
 constexpr uint16_t kLastRotated = 223;
 
-// The four menu-entry frames sit at DAC entries 226..229; the highlight takes
-// its two colours from these graphics_palette entries.
-constexpr uint8_t kFirstFrameEntry = 226;
-constexpr uint8_t kLastFrameEntry = 229;
+// The highlight takes its two colours for the menu-entry frames from these
+// graphics_palette entries.
 constexpr uint8_t kSelectedColourEntry = 226;    // green
 constexpr uint8_t kUnselectedColourEntry = 227;  // near-white, vanishes on the box
 
