@@ -7,10 +7,12 @@
 set -euo pipefail
 
 # Building and running: compiler and build tools, the window (SDL2), PNG and
-# FreeType, the PC font (rendered into the programs at build time) and CLI11.
+# FreeType, the PC font (rendered into the programs at build time), CLI11, and
+# the image libraries of vorel-issue, which builds the sample issue.
 run_packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
+  libjpeg-dev libgif-dev libstb-dev
 )
 # The tests: GoogleTest and Google Benchmark; Xvfb, xdotool and xwininfo for
 # the window tests; ImageMagick for the screenshots; clang and its runtime

@@ -244,7 +244,13 @@ int run_program_on(std::unique_ptr<Host> host, const HostOptions& options,
     return exit_code;
 }
 
-int run_program(int argc, char** argv, const ProgramInfo& info) {
+int run_program(int argc, char** argv, const ProgramInfo& program) {
+    // Messages name the program as it was started (an installed reader may
+    // be called vorel-reader).
+    ProgramInfo info = program;
+    const std::string invoked = argc > 0 ? std::string(argv[0]) : std::string();
+    const std::string invoked_name = invoked.substr(invoked.find_last_of('/') + 1);
+    if (!invoked_name.empty()) info.name = invoked_name.c_str();
     HostOptions options;
     OptionList list;
     declare_platform_options(list, options, info);

@@ -74,6 +74,9 @@ protected:
 TEST_F(VorelIssue, BuildThenExtractGivesTheInputsBack) {
     const ProcessResult built = build();
     ASSERT_EQ(built.exit_code, 0) << built.err;
+    // The test picture uses every index, the menu frames' ones included.
+    EXPECT_NE(built.err.find("use colours 226..229, the menu's frames"), std::string::npos)
+        << built.err;
     const std::string file = read_file(dir_ + "/Vorel.dat");
     ASSERT_GT(file.size(), static_cast<size_t>(kDataFileHeadBytes));
     EXPECT_EQ(file.substr(0, kSignatureBytes), kDataFileSignature);
@@ -150,7 +153,7 @@ TEST_F(VorelIssue, WideLineIsOnlyAWarning) {
         << result.err;
 }
 
-TEST_F(VorelIssue, InfoReportsASoundFile) {
+TEST_F(VorelIssue, InfoSaysTheReaderWillShowAGoodFile) {
     ASSERT_EQ(build().exit_code, 0);
     const ProcessResult info = tool({"info", "Vorel.dat"});
     EXPECT_EQ(info.exit_code, 0) << info.out;
@@ -160,6 +163,22 @@ TEST_F(VorelIssue, InfoReportsASoundFile) {
     EXPECT_NE(info.out.find("lines    301"), std::string::npos) << info.out;  // 300 CR LF
     EXPECT_NE(info.out.find("lines      3"), std::string::npos) << info.out;  // no final LF
     EXPECT_EQ(info.out.find("problem"), std::string::npos) << info.out;
+    EXPECT_TRUE(info.out.ends_with("\nthe reader will show this file as intended\n")) << info.out;
+}
+
+// A tab in a text is worth a warning; after extract it is the circle the
+// reader shows, and building the extracted text again warns of nothing.
+TEST_F(VorelIssue, ExtractedTabBuildsAgainWithoutAWarning) {
+    write_file(dir_ + "/tab.txt", "name\tscore\n");
+    const ProcessResult first = build("Vorel.dat", "title.png", "tab.txt");
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    EXPECT_NE(first.err.find("warning: tab.txt:1:5: tab"), std::string::npos) << first.err;
+    ASSERT_EQ(tool({"extract", "Vorel.dat", "out"}).exit_code, 0);
+    EXPECT_EQ(read_file(dir_ + "/out/article.txt"), "name\u25CBscore\n");
+    const ProcessResult again = build("Vorel2.dat", "title.png", "out/article.txt");
+    ASSERT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(again.err.find("tab"), std::string::npos) << again.err;
+    EXPECT_EQ(read_file(dir_ + "/Vorel.dat"), read_file(dir_ + "/Vorel2.dat"));
 }
 
 void put_i32(std::string& file, size_t at, int32_t value) {

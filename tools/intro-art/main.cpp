@@ -1,4 +1,4 @@
-// vorel-intro-art OUTDIR [FONT.ttf]: writes backdrop.png, texture.png and
+// vorel-intro-art OUTDIR: writes backdrop.png, texture.png and
 // builtin_palette.txt, the editable sources of the intro's built-in art.
 #include <cstdio>
 
@@ -13,24 +13,23 @@ int main(int argc, char** argv) {
                  "vorel-intro-art");
     add_version_flag(app);
     std::string dir;
-    std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
     app.add_option("OUTDIR", dir, "Where the sources go (intro/data)")->required();
-    app.add_option("FONT", font, "The backdrop's lettering")->capture_default_str()->type_name("FONT.ttf");
     if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
     const Palette palette = make_builtin_palette();
     std::string error;
-    IndexedImage backdrop;
-    if (!make_backdrop(font, backdrop, error)) {
-        std::fprintf(stderr, "vorel-intro-art: %s\n", error.c_str());
-        return 1;
-    }
-    IndexedImage texture = make_texture();
+    IndexedImage backdrop = make_backdrop();
+    IndexedImage texture = make_texture(palette);
     attach_palette(backdrop, palette);
     attach_palette(texture, palette);
     if (!write_png_indexed(dir + "/backdrop.png", backdrop, error) ||
         !write_png_indexed(dir + "/texture.png", texture, error) ||
         !write_palette_file(dir + "/builtin_palette.txt", palette,
                             "intro palette: index red green blue (0..63)", error)) {
+        std::fprintf(stderr, "vorel-intro-art: %s\n", error.c_str());
+        return 1;
+    }
+    // Written first, so that a picture that fails its checks can be looked at.
+    if (!check_backdrop(backdrop, error) || !check_texture(texture, palette, error)) {
         std::fprintf(stderr, "vorel-intro-art: %s\n", error.c_str());
         return 1;
     }

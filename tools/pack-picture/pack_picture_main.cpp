@@ -16,7 +16,7 @@
 #include "tools/pack-picture/encoders.h"
 #include "tools/pack-picture/glyph_file.h"
 #include "tools/pack-picture/palette_file.h"
-#include "tools/pack-picture/text_file.h"
+#include "tools/files/file_io.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ int pack_item_command(const ItemOptions& options) {
     std::vector<uint8_t> item;
     if (!pack_area(method, area, item, error)) return failure(origin + ": " + error);
     const std::string name = std::filesystem::path(origin).filename().string();
-    if (!write_text_file(options.output, packed_item_source(options.symbol, name, item), error)) {
+    if (!write_file_atomically(options.output, packed_item_source(options.symbol, name, item), error)) {
         return failure(error);
     }
     return kExitOk;
@@ -88,7 +88,7 @@ int glyphs_command(const GlyphOptions& options) {
     std::string error;
     if (!read_glyph_file(options.font, glyphs, error)) return failure(error);
     const std::string name = std::filesystem::path(options.font).filename().string();
-    if (!write_text_file(options.output, byte_table_source(options.symbol, name, glyphs), error)) {
+    if (!write_file_atomically(options.output, byte_table_source(options.symbol, name, glyphs), error)) {
         return failure(error);
     }
     return kExitOk;

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "tools/pack-picture/text_file.h"
+#include "tools/files/file_io.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ bool parse_palette_text(const std::string& text, Palette& palette, std::string& 
 
 bool read_palette_file(const std::string& path, Palette& palette, std::string& error) {
     std::string text;
-    if (!read_text_file(path, text, error)) return false;
+    if (!read_whole_file(path, text, error)) return false;
     if (!parse_palette_text(text, palette, error)) {
         error = path + ": " + error;
         return false;
@@ -76,5 +76,5 @@ bool write_palette_file(const std::string& path, const Palette& palette,
         text << index << ' ' << int{palette[3 * index]} << ' ' << int{palette[3 * index + 1]}
              << ' ' << int{palette[3 * index + 2]} << "\n";
     }
-    return write_text_file(path, text.str(), error);
+    return write_file_atomically(path, text.str(), error);
 }

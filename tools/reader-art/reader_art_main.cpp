@@ -11,14 +11,13 @@
 
 #include "host/png/png_io.h"
 #include "tools/cli/tool_cli.h"
+#include "tools/files/file_io.h"
 #include "tools/pack-picture/glyph_file.h"
 #include "tools/pack-picture/palette_file.h"
 #include "tools/reader-art/art_palettes.h"
 #include "tools/reader-art/digit_font_art.h"
 #include "tools/reader-art/overlay_art.h"
 #include "tools/reader-art/preview.h"
-
-#include <fstream>
 
 namespace {
 
@@ -80,11 +79,8 @@ int main(int argc, char** argv) {
                             error)) {
         return fail(error);
     }
-    {
-        std::ofstream font(data_dir + "/digit-font.txt", std::ios::binary);
-        font << digit_font_text();
-        if (!font) return fail(data_dir + "/digit-font.txt: cannot write");
-    }
+    if (!write_file_atomically(data_dir + "/digit-font.txt", digit_font_text(), error))
+        return fail(error);
 
     const ArtFonts fonts{std::string(kFontDir) + "DejaVuSerif-Bold.ttf",
                          std::string(kFontDir) + "DejaVuSans-Bold.ttf"};

@@ -16,6 +16,7 @@
 #include "common/cp437/cp437.h"
 #include "host/render/vga_font.h"
 #include "tools/cli/tool_cli.h"
+#include "tools/files/file_io.h"
 
 namespace {
 
@@ -104,15 +105,6 @@ int main(int argc, char** argv) {
     VgaFont font;
     std::string error;
     if (!render_font(font_path, font, error)) return fail(error);
-    const std::string temp_path = out_path + ".tmp";
-    FILE* file = std::fopen(temp_path.c_str(), "wb");
-    if (file == nullptr) return fail("cannot write " + out_path);
-    const std::string text = font_source(font, font_path);
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !written ||
-        std::rename(temp_path.c_str(), out_path.c_str()) != 0) {
-        std::remove(temp_path.c_str());
-        return fail("cannot write " + out_path);
-    }
+    if (!write_file_atomically(out_path, font_source(font, font_path), error)) return fail(error);
     return kExitOk;
 }

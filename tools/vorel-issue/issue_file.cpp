@@ -1,15 +1,6 @@
 #include "tools/vorel-issue/issue_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "reader/data/builtin_items.h"
 #include "tools/vorel-issue/issue_text.h"
@@ -40,17 +31,6 @@ int32_t get_i32(std::string_view bytes, size_t at) {
 std::string section_name(int index) {
     return "section " + std::to_string(index + 1) + " (" + std::string(section_title(index)) +
            ")";
-}
-
-std::string system_error(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
-std::string directory_of(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 }  // namespace
@@ -102,7 +82,8 @@ IssueReport examine_issue(std::string_view file) {
     report.file_size = file.size();
     if (file.size() < static_cast<size_t>(kSignatureBytes)) {
         report.problems.push_back("the file is " + std::to_string(file.size()) +
-                                  " bytes, shorter than the 22-byte signature "
+                                  " bytes, shorter than the " + std::to_string(kSignatureBytes) +
+                                  "-byte signature "
                                   "(the reader stops with run-time error 100)");
         return report;
     }
@@ -114,7 +95,8 @@ IssueReport examine_issue(std::string_view file) {
         return report;
     }
     if (file.size() < static_cast<size_t>(kTitlePictureOffset)) {
-        report.problems.push_back("the file ends inside the 28-byte directory "
+        report.problems.push_back("the file ends inside the " + std::to_string(kDirectoryBytes) +
+                                  "-byte directory "
                                   "(the reader stops with run-time error 100)");
         return report;
     }
@@ -124,7 +106,8 @@ IssueReport examine_issue(std::string_view file) {
     if (report.has_picture)
         report.title_picture = file.substr(kTitlePictureOffset, kTitlePictureBytes);
     else
-        report.problems.push_back("the file ends inside the 64000-byte title picture "
+        report.problems.push_back("the file ends inside the " +
+                                  std::to_string(kTitlePictureBytes) + "-byte title picture "
                                   "(the reader stops with run-time error 100)");
 
     for (int s = 0; s < kSectionCount; ++s) {
@@ -154,66 +137,4 @@ IssueReport examine_issue(std::string_view file) {
                                    std::to_string(kMaxPoolLines));
     }
     return report;
-}
-
-bool read_whole_file(const std::string& path, std::string& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = system_error("cannot open", path);
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = system_error("cannot read", path);
-        return false;
-    }
-    bytes = std::move(buffer).str();
-    return true;
-}
-
-bool write_atomically_with(const std::string& path, const FileWriter& writer, std::string& error) {
-    std::string temp = directory_of(path) + "/.vorel-issue-XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = system_error("cannot create a temporary file beside", path);
-        return false;
-    }
-    // mkstemp makes the file private; give it the mode a new file would get.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-
-    if (!writer(temp, error)) {
-        unlink(temp.c_str());
-        return false;
-    }
-    const int sync_fd = open(temp.c_str(), O_RDONLY);
-    if (sync_fd >= 0) {
-        fsync(sync_fd);
-        close(sync_fd);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = system_error("cannot rename the temporary file to", path);
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool write_file_atomically(const std::string& path, std::string_view bytes, std::string& error) {
-    return write_atomically_with(
-        path,
-        [&](const std::string& temp, std::string& write_error) {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.close();
-            if (!out) {
-                write_error = system_error("cannot write", path);
-                return false;
-            }
-            return true;
-        },
-        error);
 }

@@ -4,7 +4,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,14 +56,3 @@ struct IssueReport {
 // Examines a file's bytes as the reader would load them. Views point into
 // `file`, which must outlive the report.
 IssueReport examine_issue(std::string_view file);
-
-// Writes `bytes` to `path` through a temporary file in the same directory that
-// is renamed into place, so `path` is either untouched or complete.
-bool write_file_atomically(const std::string& path, std::string_view bytes, std::string& error);
-
-// The same for a writer that produces the file at the path it is given.
-using FileWriter = std::function<bool(const std::string& path, std::string& error)>;
-bool write_atomically_with(const std::string& path, const FileWriter& writer, std::string& error);
-
-// Reads a whole file.
-bool read_whole_file(const std::string& path, std::string& bytes, std::string& error);
