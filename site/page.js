@@ -416,8 +416,12 @@ function keyCharacter(event) {
 
 function onKey(event, up) {
   allowSound();
+  const host = isHostKey(event);
+  if (host && up) {
+    event.preventDefault();
+    return;
+  }
   if (!up) {
-    const host = isHostKey(event);
     if (host) {
       event.preventDefault();
       if (!event.repeat) {

@@ -83,8 +83,23 @@ test('intro, menu and viewer as the headless programs show them; keys reach the 
     assert.ok(scrollable, 'the page is taller than the window');
     assert.equal(await page.evaluate(() => document.activeElement?.id), 'screen', 'the screen has focus');
 
+    // Alt+Enter: fullscreen, the screen as large as the display; again: back.
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement?.id === 'screen-box');
+    const full = await page.evaluate(() => {
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return { width: box.width, height: box.height, screenWidth: screen.width, screenHeight: screen.height };
+    });
+    // Whole pixels: within a few of the display's width or height, and 4:3.
+    assert.ok(full.screenWidth - full.width < 4 || full.screenHeight - full.height < 4, JSON.stringify(full));
+    assert.ok(Math.abs(full.width * 3 - full.height * 4) < 4, `4:3 in fullscreen: ${JSON.stringify(full)}`);
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    assert.equal((await pageStatus(page)).program, 'intro', 'Alt+Enter did not end the intro');
+
     await pressKey(page, 'Space');  // ends the intro; its credit line, then the reader
     await waitForStatus(page, (s) => s.program === 'reader', 'the reader');
+    assert.match((await pageStatus(page)).lastText, /Coded and Drawn by/, 'the intro left its credit line');
     await expectScreen(page, 'menu', menuDumps(sampleIssue, 'menu'));
     await toMenu(page, 'menu');
 
@@ -148,6 +163,10 @@ test('an issue opened, dropped or linked is read; a broken file shows the DOS er
     await download.saveAs(shot);
     await expectScreen(page, 'screenshot', [shot]);
     assert.deepEqual(await compareScreen(page, 'screenshot'), { sizeDiffers: false, differing: 0 });
+    // Ctrl+F5 on the screen, as on the desktop: the next number.
+    await page.focus('#screen');
+    const [keyed] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+F5')]);
+    assert.equal(keyed.suggestedFilename(), 'vorel_0002.png');
 
     // Too large to be an issue: refused in the page, nothing restarts.
     await page.setInputFiles('#file', { name: 'huge.dat', mimeType: 'application/octet-stream',
