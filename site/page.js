@@ -100,7 +100,7 @@ function showPendingFrame() {
 // compete with the intro's start.
 const afterFirstFrame = [];
 
-let frameImages = new Map();
+const frameImages = new Map();
 
 function queueFrame(pixels, width, height) {
   const key = `${width}x${height}`;
@@ -222,7 +222,7 @@ function loadProgram(name) {
   return programs.get(name);
 }
 
-// Flags of a key event, as host/browser reads them.
+// Flags of a key event, as host/browser reads them (kDom* in dom_keys.h).
 const kKeyShift = 1, kKeyCtrl = 2, kKeyAlt = 4, kKeyAltGraph = 8, kKeyNumLock = 16,
   kKeyRepeat = 32, kKeyUp = 64;
 
@@ -250,7 +250,6 @@ class Run {
     status.exitCode = null;
     status.waitingForKey = false;
     const hooks = {
-      now: () => performance.now(),
       sleep(ms, wakeOnKey, wakeUp) { run.sleep(ms, wakeOnKey, wakeUp); },
       takeKey: () => {
         const event = run.keys.shift();
