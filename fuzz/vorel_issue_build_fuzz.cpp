@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (built == 0) info = run_vorel_issue({"info", "Vorel.dat"});
     empty_vorel_issue_sink();
     if (built != 0 && built != 1) std::abort();
-    // A file the tool built itself must be sound.
+    // A file the tool built itself must be one the reader shows as intended.
     if (info != 0) std::abort();
     return 0;
 }

@@ -2,12 +2,17 @@
 // art against the layout it must keep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "common/testing/machine_fixture.h"
 #include "host/png/png_io.h"
 #include "intro/data/intro_data.h"
+#include "intro/globe.h"
 #include "intro/intro_state.h"
 #include "intro/runs.h"
 #include "common/platform/types.h"
@@ -119,8 +124,54 @@ TEST_F(IntroDataTest, TextureIsGreenWithTheLeafInItsLeftHalf) {
         ASSERT_GE(v, 198);
         ASSERT_LE(v, 254);
     }
-    // The leaf's shades (230 and up) stay inside its box.
+    // The leaf's shades (230 and up) fill its box.
     EXPECT_EQ(extent(texture, 0, 319, [](uint8_t v) { return v >= 230; }), (Extent{4, 17, 156, 139}));
+}
+
+TEST_F(IntroDataTest, NoLetterPixelLiesUnderTheGlobe) {
+    // The disc covers the same pixels on every pass: row i of the chord table
+    // shows on screen row 118 + i, columns 160 - w .. 159 + w.
+    const IndexedImage backdrop = source_picture("backdrop.png");
+    build_chord_table();
+    int under = 0;
+    for (int i = -kGlobeRadius; i <= kGlobeRadius; ++i) {
+        const int row = i + kGlobeBandOffset / kGlobeColumns + kGlobeRadius - 1;
+        const int w = chord_width[i];
+        for (int column = 160 - w; column <= 159 + w; ++column) under += backdrop.pixels[row * 320 + column] != 0;
+    }
+    EXPECT_EQ(under, 0);
+}
+
+TEST_F(IntroDataTest, EveryGreenOfTheTextureIsUsedAndHasAColourOfItsOwn) {
+    const IndexedImage texture = source_picture("texture.png");
+    std::set<uint8_t> used(texture.pixels.begin(), texture.pixels.end());
+    std::set<std::array<uint8_t, 3>> colours;
+    for (int e = 198; e <= 254; ++e) {
+        EXPECT_TRUE(used.count(static_cast<uint8_t>(e))) << "entry " << e << " unused";
+        colours.insert({builtin_palette[3 * e], builtin_palette[3 * e + 1], builtin_palette[3 * e + 2]});
+    }
+    EXPECT_EQ(colours.size(), 57u);
+}
+
+TEST_F(IntroDataTest, TextureWrapsRoundWithoutASeam) {
+    // Mean colour step down the rows between neighbouring columns: the wrap
+    // from column 319 to column 0 is no rougher than the middle step between
+    // the other columns of the half without the leaf.
+    const IndexedImage texture = source_picture("texture.png");
+    auto step = [&](int a, int b) {
+        double sum = 0;
+        for (int y = 0; y < 160; ++y) {
+            const int p = texture.pixels[y * 320 + a], q = texture.pixels[y * 320 + b];
+            double d = 0;
+            for (int c = 0; c < 3; ++c) d += std::pow(builtin_palette[3 * p + c] - builtin_palette[3 * q + c], 2);
+            sum += std::sqrt(d);
+        }
+        return sum / 160;
+    };
+    std::vector<double> steps;
+    for (int x = 160; x < 319; ++x) steps.push_back(step(x, x + 1));
+    std::sort(steps.begin(), steps.end());
+    EXPECT_LE(step(319, 0), steps[steps.size() / 2]);
 }
 
 }  // namespace

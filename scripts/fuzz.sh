@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-$(nproc)}
-targets=${FUZZ_TARGETS:-"unpack_picture unpack_runs reader_data_file vorel_issue_file vorel_issue_build"}
+targets=${FUZZ_TARGETS:-"unpack_picture unpack_runs reader_data_file vorel_issue_file vorel_issue_build vorel_issue_title"}
 source scripts/sanitizer-build.sh
 configure_sanitizer_build >/dev/null
 build=$sanitizer_build

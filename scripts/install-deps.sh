@@ -1,20 +1,47 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need (as root, or
-# through sudo). Packages already installed are left alone.
+# Installs the Debian packages that are missing (as root, or through sudo).
+#   install-deps.sh run   what building and running the programs needs
+#   install-deps.sh       that, and what the tests, the benchmarks, the fuzz
+#                         build, packaging and the art generators add
+# Packages already installed are left alone; prints nothing when none is missing.
 set -euo pipefail
 
-packages=(
+# Building and running: compiler and build tools, the window (SDL2), PNG and
+# FreeType, the PC font (rendered into the programs at build time), CLI11, and
+# the image libraries of vorel-issue, which builds the sample issue.
+run_packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libfreetype-dev libpng-dev fonts-pc fonts-dejavu-core
+  libsdl2-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
+  libjpeg-dev libgif-dev libstb-dev
+)
+# The tests: GoogleTest and Google Benchmark; Xvfb, xdotool and xwininfo for
+# the window tests; ImageMagick for the screenshots; clang and its runtime
+# for the sanitizer and fuzz build; desktop-file-utils, man-db and dpkg-dev
+# (dpkg-shlibdeps) for the install and package tests; Emscripten for the web
+# edition, chromium and nodejs (npm) for its browser tests. Beyond the tests:
+# DejaVu fonts for the art generators, rsvg-convert for the icon.
+test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
+  desktop-file-utils man-db dpkg-dev
+  fonts-dejavu-core librsvg2-bin
+  emscripten nodejs chromium
 )
+
+case "${1:-all}" in
+  run) packages=("${run_packages[@]}") ;;
+  all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# The browser tests install their npm packages with npm, which some builds of
+# nodejs bring along and Debian's packages separately.
+if ! command -v npm > /dev/null; then missing+=(npm); fi
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi

@@ -7,5 +7,5 @@ sanitizer_build=$(pwd)/build-asan
 configure_sanitizer_build() {
   cmake -S . -B "$sanitizer_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DVOREL_SANITIZE=ON -DVOREL_FUZZ=ON
+    -DVOREL_SANITIZE=ON -DVOREL_FUZZ=ON -DVOREL_TESTS=ON
 }

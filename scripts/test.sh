@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: first the normal
-# build, then every test again in a build with AddressSanitizer and
+# build, then the web edition's build and its browser tests
+# (scripts/test-browser.sh), then every test again in a build with AddressSanitizer and
 # UndefinedBehaviorSanitizer (leak checks on, at every exit of every program
 # the tests run), then a bounded fuzzing run (scripts/fuzz.sh; FUZZ_SECONDS
 # per target, 0 skips it).
@@ -9,11 +10,14 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_TESTS=ON
 cmake --build build -j"$jobs"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT
 ctest --test-dir build --output-on-failure -j"$jobs" --timeout 300 | tee -a "$summary"
+
+echo "== the web edition: its build and the browser tests"
+bash scripts/test-browser.sh | tee -a "$summary"
 
 # Sanitizer build (clang), shared with the fuzz targets of scripts/fuzz.sh.
 # Every report goes to a file of its own, so a report from a program that a
@@ -40,6 +44,7 @@ if [ "${FUZZ_SECONDS:-60}" != 0 ]; then
   bash scripts/fuzz.sh
 fi
 
-# One closing line for both test runs (reached only when everything passed).
-total=$(awk '/^[0-9]+% tests passed/ { n += $NF } END { print n + 0 }' "$summary")
+# One closing line for all test runs (reached only when everything passed).
+total=$(awk '/^[0-9]+% tests passed/ { n += $NF } /^# pass [0-9]+$/ { n += $3 }
+             END { print n + 0 }' "$summary")
 echo "tests: $total passed, 0 failed"

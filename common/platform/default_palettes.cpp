@@ -3,7 +3,7 @@
 
 // Mode 13h: all 256 entries (16 CGA colours, 16 greys, three hue wheels at
 // three intensities and saturations; 248..255 black).
-const std::array<uint8_t, 768> kDefaultPaletteMode13h = {
+const Palette kDefaultPaletteMode13h = {
     0, 0, 0, 0, 0, 42, 0, 42, 0, 0, 42, 42, 42, 0, 0, 42, 0, 42, 42, 21, 0, 42, 42, 42,
     21, 21, 21, 21, 21, 63, 21, 63, 21, 21, 63, 63, 63, 21, 21, 63, 21, 63, 63, 63, 21, 63, 63, 63,
     0, 0, 0, 5, 5, 5, 8, 8, 8, 11, 11, 11, 14, 14, 14, 17, 17, 17, 20, 20, 20, 24, 24, 24,

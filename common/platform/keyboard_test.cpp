@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/platform/bios_keys.h"
+#include "common/platform/timing.h"
 #include "common/testing/machine_fixture.h"
 
 namespace {
@@ -81,9 +82,9 @@ protected:
 
 TEST_F(ScriptedKeyboardTest, ScriptKeysArriveAsVirtualTimePasses) {
     EXPECT_EQ(read_key(), 'a');
-    EXPECT_LT(platform_now_ns(), 1000000u);
+    EXPECT_LT(platform_now_ns(), kNsPerMs);
     EXPECT_EQ(read_key(), 0x0D);  // waits for it
-    EXPECT_GE(platform_now_ns(), 100000000u);
+    EXPECT_GE(platform_now_ns(), 100 * kNsPerMs);
 }
 
 }  // namespace

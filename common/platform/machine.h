@@ -11,7 +11,7 @@
 #include "common/platform/platform.h"
 
 struct DacState {
-    std::array<uint8_t, 768> entries{};  // 6-bit values
+    Palette entries{};  // 6-bit values
     uint8_t write_index = 0;
     uint8_t read_index = 0;
     uint8_t write_component = 0;  // 0 red, 1 green, 2 blue

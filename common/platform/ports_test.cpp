@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/platform/timing.h"
 #include "common/testing/machine_fixture.h"
 
 namespace {
@@ -84,7 +85,7 @@ TEST_F(PortsTest, RetraceBitFollowsTheClock) {
     }
     // Reads inside the retrace do not move the clock; step over it.
     const uint64_t cleared_at = platform_now_ns();
-    EXPECT_NEAR(static_cast<double>(set_at - start), 412.0 / 31469 * 1e9, 2000);
+    EXPECT_NEAR(static_cast<double>(set_at - start), static_cast<double>(vga_line_start_ns(kVgaRetraceFirstLine)), 2000);
     EXPECT_LE(cleared_at - set_at, 70000u);
 }
 
@@ -103,7 +104,7 @@ TEST_F(PortsTest, ConsecutiveRetracesAreOneFrameApart) {
     EXPECT_EQ(platform_now_ns(), first);
     delay_ms(1);
     wait_retrace();
-    EXPECT_NEAR(static_cast<double>(platform_now_ns() - first), 449.0 / 31469 * 1e9, 100);
+    EXPECT_NEAR(static_cast<double>(platform_now_ns() - first), static_cast<double>(kVgaFrameNs), 100);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/platform/backend.h"
+#include "common/version/version.h"
 #include "common/platform/machine.h"
 #include "common/platform/session.h"
 
@@ -149,6 +150,7 @@ namespace {
 
 void declare_platform_options(OptionList& list, HostOptions& options, const ProgramInfo& info) {
     list.flag("--help", "this text", options.help);
+    list.flag("--version", "the program's version", options.version);
     if (info.data_file) {
         list.text("--data", "PATH",
                   std::string("the file to read as ") + info.data_file +
@@ -242,7 +244,13 @@ int run_program_on(std::unique_ptr<Host> host, const HostOptions& options,
     return exit_code;
 }
 
-int run_program(int argc, char** argv, const ProgramInfo& info) {
+int run_program(int argc, char** argv, const ProgramInfo& program) {
+    // Messages name the program as it was started (an installed reader may
+    // be called vorel-reader).
+    ProgramInfo info = program;
+    const std::string invoked = argc > 0 ? std::string(argv[0]) : std::string();
+    const std::string invoked_name = invoked.substr(invoked.find_last_of('/') + 1);
+    if (!invoked_name.empty()) info.name = invoked_name.c_str();
     HostOptions options;
     OptionList list;
     declare_platform_options(list, options, info);
@@ -259,6 +267,11 @@ int run_program(int argc, char** argv, const ProgramInfo& info) {
             std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
             return 2;
         }
+    }
+    if (options.version) {
+        std::printf("%s %.*s\n", info.name, static_cast<int>(kVorelVersion.size()),
+                    kVorelVersion.data());
+        return 0;
     }
     if (options.help) {
         std::printf("Usage: %s [host options] [program arguments]\n\n"

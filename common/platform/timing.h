@@ -93,3 +93,10 @@ constexpr uint64_t timer_ticks_by(uint64_t t_ns) {
 // time, whatever the processor's speed. A program that writes the whole DAC
 // (768 port writes) therefore spends longer than a retrace lasts.
 constexpr uint64_t kPortAccessNs = 1 * kNsPerUs;
+
+// ---- PC speaker ----------------------------------------------------------------
+
+// The bell (character 07h, a full keyboard buffer): a square wave through the
+// speaker, as every backend that can sound it plays it.
+constexpr int kBellHz = 800;
+constexpr int kBellMs = 150;

@@ -2,19 +2,17 @@
 
 namespace {
 
-void put16(std::string& out, uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
+void put16(std::string& out, size_t at, uint16_t v) {
+    out[at] = static_cast<char>(v & 0xFF);
+    out[at + 1] = static_cast<char>(v >> 8);
 }
 
-void put32(std::string& out, int32_t v) {
+void put32(std::string& out, size_t at, int32_t v) {
     for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+        out[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
-
-const std::string kIssueSignature("Vorel Digest Dat File\x1A", 22);
 
 const std::string kReaderBanner = "■ Vorel Digest v1.0 by Kelvarn  (/? for help)\n";
 const std::string kReaderHelp =
@@ -24,16 +22,18 @@ const std::string kReaderHelp =
     "     /?  Displays this Screen\n";
 
 std::string make_issue_file(uint16_t number, const std::string& picture,
-                            const std::array<std::string, 3>& texts,
-                            const std::string& signature) {
-    std::string file = signature;
-    put16(file, 0);
-    put16(file, number);
-    int32_t start = 50 + 64000;
-    for (const auto& t : texts) put32(file, static_cast<int32_t>(t.size()));
-    for (const auto& t : texts) {
-        put32(file, start);
-        start += static_cast<int32_t>(t.size());
+                            const std::array<std::string, kSectionCount>& texts,
+                            std::string_view signature) {
+    std::string file(signature);
+    const size_t directory = file.size();
+    file.resize(directory + kDirectoryBytes, '\0');
+    put16(file, directory + kIssueNumberField, number);
+    int32_t start = kDataFileHeadBytes;
+    for (int s = 0; s < kSectionCount; ++s) {
+        const auto length = static_cast<int32_t>(texts[s].size());
+        put32(file, directory + kSectionLengthField + 4 * s, length);
+        put32(file, directory + kSectionStartField + 4 * s, start);
+        start += length;
     }
     file += picture;
     for (const auto& t : texts) file += t;

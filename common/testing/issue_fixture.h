@@ -4,16 +4,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-// The 22-byte signature at the head of every data file.
-extern const std::string kIssueSignature;
+#include "common/issue_format/issue_format.h"
 
 // A data file: `signature`, the directory (issue `number`, the three texts
 // laid one after the other behind the picture), the 64000-byte `picture`,
 // then the texts.
 std::string make_issue_file(uint16_t number, const std::string& picture,
-                            const std::array<std::string, 3>& texts,
-                            const std::string& signature = kIssueSignature);
+                            const std::array<std::string, kSectionCount>& texts,
+                            std::string_view signature = kDataFileSignature);
 
 // What the reader prints at start, and its help, as the terminal shows them.
 extern const std::string kReaderBanner;

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/platform/timing.h"
+
 namespace {
 
 constexpr int kSampleRate = 22050;
-constexpr int kToneHz = 800;
-constexpr int kBeepMs = 150;
 constexpr int16_t kAmplitude = 2500;  // a speaker is loud; keep it polite
 // Beeps beyond this much queued sound are dropped rather than piling up.
 constexpr uint32_t kMaxQueuedBytes = kSampleRate * 2;
@@ -36,9 +36,9 @@ bool open_device(PcSpeaker& speaker) {
 bool speaker_beep(PcSpeaker& speaker) {
     if (!open_device(speaker)) return false;
     if (SDL_GetQueuedAudioSize(speaker.device) > kMaxQueuedBytes) return true;
-    std::vector<int16_t> samples(kSampleRate * kBeepMs / 1000);
+    std::vector<int16_t> samples(kSampleRate * kBellMs / 1000);
     for (size_t i = 0; i < samples.size(); ++i) {
-        bool high = (i * 2 * kToneHz / kSampleRate) % 2 == 0;
+        bool high = (i * 2 * kBellHz / kSampleRate) % 2 == 0;
         samples[i] = high ? kAmplitude : static_cast<int16_t>(-kAmplitude);
     }
     SDL_QueueAudio(speaker.device, samples.data(),
@@ -49,7 +49,7 @@ bool speaker_beep(PcSpeaker& speaker) {
 void speaker_close(PcSpeaker& speaker) {
     if (speaker.device != 0) {
         // Let a beep that is still sounding finish.
-        for (int waited_ms = 0; waited_ms < kBeepMs * 2; waited_ms += 10) {
+        for (int waited_ms = 0; waited_ms < kBellMs * 2; waited_ms += 10) {
             if (SDL_GetQueuedAudioSize(speaker.device) == 0) break;
             SDL_Delay(10);
         }

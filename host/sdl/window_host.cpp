@@ -27,7 +27,7 @@
 #include "common/platform/timing.h"
 #include "host/render/render.h"
 #include "host/sdl/window_host.h"
-#include "host/sdl/display_snapshot.h"
+#include "host/render/display_snapshot.h"
 #include "host/sdl/keyboard_input.h"
 #include "host/sdl/pc_speaker.h"
 #include "host/sdl/screenshot_file.h"

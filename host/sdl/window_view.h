@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host/png/png_io.h"
-#include "host/sdl/display_snapshot.h"
+#include "host/render/display_snapshot.h"
 #include "host/sdl/image_placement.h"
 #include "host/sdl/sharp_scaler.h"
 

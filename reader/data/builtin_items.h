@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/indexed_array.h"
+#include "common/issue_format/issue_format.h"
 #include "common/platform/types.h"
 
 struct PackedItem {
@@ -24,4 +25,4 @@ extern const uint8_t digit_font[250];
 extern const TextScreen viewer_frame;
 
 // "Article", "Newsletter", "Memberlist".
-extern const IndexedArray<const char*, 1, 3> section_titles;
+extern const IndexedArray<const char*, 1, kSectionCount> section_titles;

@@ -41,8 +41,8 @@ std::vector<uint8_t> source_picture(const std::string& name) {
     return image.pixels;
 }
 
-PaletteBytes source_palette(const std::string& name) {
-    PaletteBytes palette{};
+Palette source_palette(const std::string& name) {
+    Palette palette{};
     std::string error;
     EXPECT_TRUE(read_palette_file(kSources + "/" + name, palette, error)) << error;
     return palette;
@@ -92,7 +92,7 @@ TEST_P(PaletteItem, StoredWholeAndEqualToItsSource) {
     ASSERT_EQ(item.length, 771u);
     EXPECT_EQ(item.bytes[0], 0);
     EXPECT_EQ(count_of(item), 768);
-    const PaletteBytes source = source_palette(GetParam().source);
+    const Palette source = source_palette(GetParam().source);
     const std::vector<uint8_t> decoded = unpack(item, 768);
     EXPECT_TRUE(std::equal(source.begin(), source.end(), decoded.begin()));
 }
@@ -198,10 +198,26 @@ TEST(TitleOverlay, EllipseInItsPlaceWithThreeColours) {
     EXPECT_EQ(e.bottom, 161);
     EXPECT_EQ(e.left, 23);
     EXPECT_EQ(e.right, 293);
-    // Along the middle row: rim, fill, inner ring, fill, then the letters.
-    EXPECT_EQ(pixel(title, 103, 23), 225);
-    EXPECT_EQ(pixel(title, 103, 25), 224);
-    EXPECT_EQ(pixel(title, 103, 28), 225);
+    // Rim, four pixels of fill, inner ring, fill: along the middle row from
+    // either end and down the middle column from the top and the bottom.
+    const std::vector<uint8_t> rings = {225, 224, 224, 224, 224, 225, 224};
+    for (int k = 0; k < 7; ++k) {
+        EXPECT_EQ(pixel(title, 103, 23 + k), rings[k]) << k;
+        EXPECT_EQ(pixel(title, 103, 293 - k), rings[k]) << k;
+        EXPECT_EQ(pixel(title, 45 + k, 158), rings[k]) << k;
+        EXPECT_EQ(pixel(title, 161 - k, 158), rings[k]) << k;
+    }
+    // Both lines are one pixel thin: no ring pixel has ring pixels both to
+    // its right and below it (a doubled corner), letter edging left out.
+    int doubled = 0;
+    for (int row = 45; row < 161; ++row) {
+        for (int column = 23; column < 293; ++column) {
+            if (row > 62 && row < 146 && column > 50 && column < 266) continue;  // the name
+            doubled += pixel(title, row, column) == 225 && pixel(title, row, column + 1) == 225 &&
+                       pixel(title, row + 1, column) == 225;
+        }
+    }
+    EXPECT_EQ(doubled, 0);
 }
 
 TEST(MenuOverlay, LayoutAndColours) {
@@ -257,8 +273,9 @@ TEST(MenuOverlay, LayoutAndColours) {
         }
         EXPECT_EQ(pixel(menu, row, 119), 231) << "the I of ISSUE";
         for (int column = 140; column <= 170; ++column) EXPECT_EQ(pixel(menu, row, column), 255);
-        for (int column = 90; column <= 95; ++column) EXPECT_EQ(pixel(menu, row, column), 255);
-        for (int column = 100; column <= 105; ++column) EXPECT_EQ(pixel(menu, row, column), 255);
+        // Where the version's 1 (column 92) and 0 (columns 101..104) are drawn,
+        // and nothing between them.
+        for (int column = 90; column <= 105; ++column) EXPECT_EQ(pixel(menu, row, column), 255) << row << "," << column;
     }
     EXPECT_EQ(pixel(menu, 59, 86), 231);
     EXPECT_EQ(pixel(menu, 59, 89), 231);

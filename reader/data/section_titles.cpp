@@ -1,4 +1,4 @@
 #include "reader/data/builtin_items.h"
 
 // Section s of the data file is shown under title s.
-extern const IndexedArray<const char*, 1, 3> section_titles = {{"Article", "Newsletter", "Memberlist"}};
+extern const IndexedArray<const char*, 1, kSectionCount> section_titles = {{"Article", "Newsletter", "Memberlist"}};

@@ -1,19 +1,19 @@
 #include "reader/graphics/palette_control.h"
 
+#include "common/issue_format/issue_format.h"
 #include "common/platform/platform.h"
 #include "reader/shell/reader_state.h"
 
 namespace {
 
-// The ramp that rotates: DAC entries 1..223. Entry 0 stays the black
-// background, 224 and up keep their own colours.
-constexpr uint16_t kFirstRotated = 1;
-constexpr uint16_t kLastRotated = 223;
+// The ramp that rotates: DAC entries 1..223, the title picture's cycling
+// colours. Entry 0 stays the black background, 224 and up keep their own
+// colours.
+constexpr uint16_t kFirstRotated = kFirstCyclingColour;
+constexpr uint16_t kLastRotated = kLastCyclingColour;
 
-// The four menu-entry frames sit at DAC entries 226..229; the highlight takes
-// its two colours from these graphics_palette entries.
-constexpr uint8_t kFirstFrameEntry = 226;
-constexpr uint8_t kLastFrameEntry = 229;
+// The highlight takes its two colours for the menu-entry frames from these
+// graphics_palette entries.
 constexpr uint8_t kSelectedColourEntry = 226;    // green
 constexpr uint8_t kUnselectedColourEntry = 227;  // near-white, vanishes on the box
 

@@ -6,6 +6,11 @@
 
 #include "common/platform/types.h"
 
+// The four menu-entry frames sit at DAC entries 226..229; the highlight
+// rewrites them whenever the selection moves.
+constexpr uint8_t kFirstFrameEntry = 226;
+constexpr uint8_t kLastFrameEntry = 229;
+
 void set_palette(const Palette& palette);
 void fade_palette(uint8_t first, uint8_t last, uint16_t steps, const Palette& palette);
 void rotate_palette();

@@ -6,6 +6,7 @@
 
 #include "common/platform/machine.h"
 #include "common/platform/program.h"
+#include "common/platform/timing.h"
 #include "common/testing/machine_fixture.h"
 
 #include <cmath>
@@ -269,8 +270,8 @@ TEST_F(TickEveryCallTest, HighlightStaysWholeWhileTheHandlerRuns) {
 void millisecond_handler() { delay_ms(1); }
 
 TEST_F(TickEveryCallTest, FadeWaitsForARetraceOnEveryPass) {
-    // 449 lines of 31469 Hz: one frame, one retrace.
-    constexpr double kFrameNs = 449.0 * 1e9 / 31469.0;
+    // One frame, one retrace.
+    constexpr double kFrameNs = kVgaFrameNs;
     struct Case {
         uint8_t first, last;
         uint16_t steps;
@@ -285,6 +286,18 @@ TEST_F(TickEveryCallTest, FadeWaitsForARetraceOnEveryPass) {
         const double frames = (platform_now_ns() - start) / kFrameNs;
         EXPECT_EQ(std::lround(frames), c.steps + 1) << int(c.first) << ".." << int(c.last);
     }
+}
+
+TEST_F(TickEveryCallTest, AWholePaletteFadeShowsEachPassOnARetraceOfItsOwn) {
+    // 768 port writes take longer than a retrace lasts, so the second pass
+    // waits for the next one.
+    machine().timer_vector = nullptr;
+    wait_retrace();
+    const uint64_t start = platform_now_ns();
+    fade_palette(0, 255, 1, graphics_palette);
+    const uint64_t end = platform_now_ns();
+    EXPECT_GE(end - start, kVgaFrameNs);
+    EXPECT_LT(end - start, kVgaFrameNs + 2 * kNsPerMs);
 }
 
 }  // namespace

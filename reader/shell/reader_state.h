@@ -4,10 +4,12 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 #include "common/indexed_array.h"
+#include "common/issue_format/issue_format.h"
 #include "common/platform/platform.h"
 #include "common/platform/types.h"
 
@@ -33,24 +35,23 @@ extern Palette graphics_palette;
 
 // ---- Data file ------------------------------------------------------------------
 
-constexpr int kSectionCount = 3;
-
-// The 28-byte directory of the data file, read straight from file offset 22.
+// The 28-byte directory of the data file, read straight from file offset 22
+// (its layout: common/issue_format/issue_format.h).
 struct DataDirectory {
     uint16_t unused;        // never read
     uint16_t issue_number;
     IndexedArray<int32_t, 1, kSectionCount> section_length;
     IndexedArray<int32_t, 1, kSectionCount> section_start;
 };
-static_assert(sizeof(DataDirectory) == 28);
+static_assert(sizeof(DataDirectory) == kDirectoryBytes);
+static_assert(offsetof(DataDirectory, issue_number) == kIssueNumberField);
+static_assert(offsetof(DataDirectory, section_length) == kSectionLengthField);
+static_assert(offsetof(DataDirectory, section_start) == kSectionStartField);
 
 extern DosFile data_file;
 extern DataDirectory directory;
 
 // ---- Viewer ---------------------------------------------------------------------
-
-constexpr uint16_t kMaxPoolLines = 2048;
-constexpr uint16_t kLineBytes = 80;
 
 // An 80-byte text line; columns 1..80. 0 is an empty cell.
 using Line = IndexedArray<uint8_t, 1, kLineBytes>;

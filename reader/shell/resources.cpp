@@ -1,19 +1,13 @@
 // Built-in pictures and palettes, and the head of the data file.
 #include <cstring>
 
+#include "common/issue_format/issue_format.h"
 #include "common/platform/platform.h"
 #include "common/status/status.h"
 #include "reader/data/builtin_items.h"
 #include "reader/graphics/unpack_picture.h"
 #include "reader/shell/reader_state.h"
 #include "reader/shell/shell.h"
-
-namespace {
-
-constexpr uint16_t kSignatureBytes = 22;
-constexpr char kSignature[kSignatureBytes + 1] = "Vorel Digest Dat File\x1A";
-
-}  // namespace
 
 void load_resources() {
     unpack_picture(graphics_palette_item.bytes, graphics_palette_item.length,
@@ -29,12 +23,12 @@ void load_resources() {
     bool loaded = dos_open(data_file, kDataFileName, DosAccess::read_only) == 0;
     if (loaded) {
         dos_read_exact(data_file, signature, kSignatureBytes);
-        loaded = std::memcmp(signature, kSignature, kSignatureBytes) == 0;
+        loaded = std::memcmp(signature, kDataFileSignature.data(), kSignatureBytes) == 0;
     }
     if (!loaded) {
         status_line("\aError Loading Vorel.Dat");
         halt(1);
     }
     dos_read_exact(data_file, &directory, sizeof directory);
-    dos_read_exact(data_file, title_picture, kPictureBytes);
+    dos_read_exact(data_file, title_picture, kTitlePictureBytes);
 }

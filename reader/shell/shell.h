@@ -7,9 +7,6 @@
 void reader_main();
 void start_up();
 void parse_switches();
-// The data file the reader opens in the current directory.
-constexpr char kDataFileName[] = "Vorel.dat";
-
 void load_resources();
 void shut_down();
 

@@ -18,7 +18,7 @@ namespace {
 // A sound issue: number 7, a striped title picture, three one-line texts.
 std::string sound_issue() {
     std::string picture;
-    for (int i = 0; i < 64000; ++i) picture += static_cast<char>(1 + i % 200);
+    for (int i = 0; i < kTitlePictureBytes; ++i) picture += static_cast<char>(1 + i % 200);
     return make_issue_file(7, picture, {"One\r\n", "Two\r\n", "Three\r\n"});
 }
 
@@ -72,12 +72,12 @@ std::vector<Row> failure_rows() {
         {"wrong signature (letter case)", "reader", {}, DataFile::file, with_byte(issue, 0, 'v'),
          "\a" + kBanner + kDataError, 1, false},
         {"empty data file", "reader", {}, DataFile::file, "", kBanner + kShortRead, 100, false},
-        {"too short for the signature", "reader", {}, DataFile::file, kIssueSignature.substr(0, 21),
+        {"too short for the signature", "reader", {}, DataFile::file, std::string(kDataFileSignature.substr(0, 21)),
          kBanner + kShortRead, 100, false},
         {"too short for the directory", "reader", {}, DataFile::file, issue.substr(0, 49),
          kBanner + kShortRead, 100, false},
         {"too short for the title picture", "reader", {}, DataFile::file,
-         issue.substr(0, 50 + 63999), kBanner + kShortRead, 100, false},
+         issue.substr(0, kDataFileHeadBytes - 1), kBanner + kShortRead, 100, false},
         {"no VGA", "reader", {"--no-vga"}, DataFile::file, issue, "\a■ VGA REQUIRED\n", 1, false},
         {"heap exhausted", "reader", {"--fail", "alloc"}, DataFile::file, issue,
          kBanner + kHeapFull, 203, false},

@@ -10,9 +10,9 @@
 namespace {
 
 // A small sound issue: number 12, a striped title picture, three short texts.
-std::string make_issue(const std::string& signature = kIssueSignature) {
+std::string make_issue(std::string_view signature = kDataFileSignature) {
     std::string picture;
-    for (int i = 0; i < 64000; ++i) picture += static_cast<char>(1 + (i % 320) % 223);
+    for (int i = 0; i < kTitlePictureBytes; ++i) picture += static_cast<char>(1 + (i % 320) % 223);
     return make_issue_file(12, picture, {"Hello\r\nWorld\r\n", "News\r\n", "Members\r\n"},
                            signature);
 }
@@ -106,9 +106,9 @@ TEST(ReaderStartup, DataFileProblems) {
         {"no data file", "", "", 1, error_line},
         {"end-of-file marker changed", "Vorel.dat", wrong_marker, 1, error_line},
         {"signature in other letter case", "Vorel.dat", other_case, 1, error_line},
-        {"shorter than the signature", "Vorel.dat", kIssueSignature.substr(0, 21), 100, report},
-        {"no directory", "Vorel.dat", kIssueSignature + "1234", 100, report},
-        {"title picture cut short", "Vorel.dat", make_issue().substr(0, 50 + 63999), 100, report},
+        {"shorter than the signature", "Vorel.dat", std::string(kDataFileSignature.substr(0, 21)), 100, report},
+        {"no directory", "Vorel.dat", std::string(kDataFileSignature) + "1234", 100, report},
+        {"title picture cut short", "Vorel.dat", make_issue().substr(0, kDataFileHeadBytes - 1), 100, report},
     };
     for (const Case& c : cases) {
         const ReaderRun run = run_reader({}, c.name, c.data);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/issue_format/issue_format.h"
 #include "common/testing/machine_fixture.h"
 #include "host/png/png_io.h"
 
@@ -73,10 +74,13 @@ protected:
 TEST_F(VorelIssue, BuildThenExtractGivesTheInputsBack) {
     const ProcessResult built = build();
     ASSERT_EQ(built.exit_code, 0) << built.err;
+    // The test picture uses every index, the menu frames' ones included.
+    EXPECT_NE(built.err.find("use colours 226..229, the menu's frames"), std::string::npos)
+        << built.err;
     const std::string file = read_file(dir_ + "/Vorel.dat");
-    ASSERT_GT(file.size(), 64050u);
-    EXPECT_EQ(file.substr(0, 22), std::string("Vorel Digest Dat File\x1A"));
-    EXPECT_EQ(file.substr(64050, 7), "\xC9\xCD\xCD\xCD\xBB V");  // code page 437
+    ASSERT_GT(file.size(), static_cast<size_t>(kDataFileHeadBytes));
+    EXPECT_EQ(file.substr(0, kSignatureBytes), kDataFileSignature);
+    EXPECT_EQ(file.substr(kDataFileHeadBytes, 7), "\xC9\xCD\xCD\xCD\xBB V");  // code page 437
 
     const ProcessResult extracted = tool({"extract", "Vorel.dat", "out"});
     ASSERT_EQ(extracted.exit_code, 0) << extracted.err;
@@ -149,7 +153,7 @@ TEST_F(VorelIssue, WideLineIsOnlyAWarning) {
         << result.err;
 }
 
-TEST_F(VorelIssue, InfoReportsASoundFile) {
+TEST_F(VorelIssue, InfoSaysTheReaderWillShowAGoodFile) {
     ASSERT_EQ(build().exit_code, 0);
     const ProcessResult info = tool({"info", "Vorel.dat"});
     EXPECT_EQ(info.exit_code, 0) << info.out;
@@ -159,6 +163,22 @@ TEST_F(VorelIssue, InfoReportsASoundFile) {
     EXPECT_NE(info.out.find("lines    301"), std::string::npos) << info.out;  // 300 CR LF
     EXPECT_NE(info.out.find("lines      3"), std::string::npos) << info.out;  // no final LF
     EXPECT_EQ(info.out.find("problem"), std::string::npos) << info.out;
+    EXPECT_TRUE(info.out.ends_with("\nthe reader will show this file as intended\n")) << info.out;
+}
+
+// A tab in a text is worth a warning; after extract it is the circle the
+// reader shows, and building the extracted text again warns of nothing.
+TEST_F(VorelIssue, ExtractedTabBuildsAgainWithoutAWarning) {
+    write_file(dir_ + "/tab.txt", "name\tscore\n");
+    const ProcessResult first = build("Vorel.dat", "title.png", "tab.txt");
+    ASSERT_EQ(first.exit_code, 0) << first.err;
+    EXPECT_NE(first.err.find("warning: tab.txt:1:5: tab"), std::string::npos) << first.err;
+    ASSERT_EQ(tool({"extract", "Vorel.dat", "out"}).exit_code, 0);
+    EXPECT_EQ(read_file(dir_ + "/out/article.txt"), "name\u25CBscore\n");
+    const ProcessResult again = build("Vorel2.dat", "title.png", "out/article.txt");
+    ASSERT_EQ(again.exit_code, 0) << again.err;
+    EXPECT_EQ(again.err.find("tab"), std::string::npos) << again.err;
+    EXPECT_EQ(read_file(dir_ + "/Vorel.dat"), read_file(dir_ + "/Vorel2.dat"));
 }
 
 void put_i32(std::string& file, size_t at, int32_t value) {
@@ -169,9 +189,9 @@ TEST_F(VorelIssue, InfoFindsWhatTheReaderWouldMeet) {
     ASSERT_EQ(build().exit_code, 0);
     const std::string good = read_file(dir_ + "/Vorel.dat");
     std::string length_zero = good;
-    put_i32(length_zero, 30, 0);
+    put_i32(length_zero, kDirectoryOffset + kSectionLengthField + 4, 0);  // section 2
     std::string outside = good;
-    put_i32(outside, 38, static_cast<int32_t>(good.size()));
+    put_i32(outside, kDirectoryOffset + kSectionStartField, static_cast<int32_t>(good.size()));
     const struct {
         const char* name;
         std::string file;
@@ -216,15 +236,31 @@ TEST_F(VorelIssue, UsageErrorsExitWith2) {
     for (const auto& args : cases) {
         const ProcessResult result = tool(args);
         EXPECT_EQ(result.exit_code, 2) << testing::PrintToString(args) << "\n" << result.err;
-        EXPECT_NE(result.err.find("usage: vorel-issue"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("Usage: vorel-issue"), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("--help' for more"), std::string::npos) << result.err;
     }
     EXPECT_FALSE(exists("x.dat"));
 }
 
-TEST_F(VorelIssue, HelpAndTheNumberLimits) {
-    const ProcessResult help = tool({"--help"});
-    EXPECT_EQ(help.exit_code, 0);
-    EXPECT_NE(help.out.find("vorel-issue build"), std::string::npos);
+TEST_F(VorelIssue, EveryCommandHasItsHelp) {
+    const struct {
+        std::vector<std::string> args;
+        const char* mentions;
+    } cases[] = {
+        {{"--help"}, "COMMAND --help"},
+        {{"build", "--help"}, "Usage: vorel-issue build"},
+        {{"build", "--help"}, "--memberlist"},
+        {{"info", "--help"}, "Usage: vorel-issue info [OPTIONS] FILE"},
+        {{"extract", "--help"}, "Usage: vorel-issue extract [OPTIONS] FILE DIR"},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult help = tool(c.args);
+        EXPECT_EQ(help.exit_code, 0) << help.err;
+        EXPECT_NE(help.out.find(c.mentions), std::string::npos) << help.out;
+    }
+}
+
+TEST_F(VorelIssue, TheNumberLimits) {
     for (const char* number : {"0", "65535"}) {
         const ProcessResult result =
             tool({"build", "-o", "n.dat", "--number", number, "--title", "title.png",

@@ -1,194 +1,150 @@
-// The title word as thin outline letters, shaded as if lit from the upper
-// left, with a faint glow inside each letter.
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-
+// The title word as thin outline letters: each letter is a pen-drawn body
+// (thick stems, hairlines, rounded ends) of which only the contour is drawn,
+// lit from the upper left, with a faint glow just inside. The first and the last
+// letter stand tall at the screen's sides; the three small ones sit on an
+// arc round the globe, clear of the disc.
 #include <algorithm>
 #include <cmath>
-#include <limits>
+#include <numbers>
 #include <vector>
 
+#include "intro/intro_state.h"
 #include "tools/intro-art/art.h"
+#include "tools/intro-art/strokes.h"
 
 namespace {
 
-constexpr int kFine = 8;                // fine pixels per screen pixel
-constexpr double kStroke = 1.5 * kFine; // outline thickness, fine pixels
-constexpr double kInf = 1e20;
+constexpr double kPi = std::numbers::pi;
+constexpr int kSamples = 8;  // per pixel side
 
-struct Box {  // screen pixels, inclusive
-    int left, top, right, bottom;
+// Letter boxes, screen pixels counted from 0, inclusive.
+constexpr ArtBox kFirstBox{14, 13, 67, 187};
+constexpr ArtBox kLastBox{253, 13, 306, 188};
+constexpr ArtBox kSmallBox{103, 8, 215, 47};
+
+struct Look {
+    double line;    // width of the contour line, pixels
+    double glow;    // brightness of the glow inside the contour, 0..1
+    double reach;   // how far the glow reaches in, pixels
 };
+constexpr Look kTall{1.35, 0.16, 3.0};
+constexpr Look kSmall{1.05, 0.14, 1.6};
 
-struct Field {
-    int width = 0, height = 0;
-    std::vector<double> value;
-    double& at(int x, int y) { return value[static_cast<size_t>(y) * width + x]; }
-};
-
-// One dimension of the exact squared distance transform.
-void distance_1d(const std::vector<double>& f, std::vector<double>& d, int n) {
-    std::vector<int> v(n);
-    std::vector<double> z(n + 1);
-    int k = 0;
-    v[0] = 0;
-    z[0] = -kInf;
-    z[1] = kInf;
-    for (int q = 1; q < n; ++q) {
-        double s;
-        while (true) {
-            s = ((f[q] + q * double(q)) - (f[v[k]] + v[k] * double(v[k]))) / (2.0 * q - 2.0 * v[k]);
-            if (s > z[k] || k == 0) break;
-            --k;
-        }
-        if (s <= z[k]) s = z[k];
-        ++k;
-        v[k] = q;
-        z[k] = s;
-        z[k + 1] = kInf;
-    }
-    k = 0;
-    for (int q = 0; q < n; ++q) {
-        while (z[k + 1] < q) ++k;
-        d[q] = (q - v[k]) * double(q - v[k]) + f[v[k]];
-    }
-}
-
-// Distance from every pixel to the nearest pixel where `inside` equals `target`.
-Field distance_to(const std::vector<uint8_t>& inside, int width, int height, bool target) {
-    Field field{width, height, std::vector<double>(static_cast<size_t>(width) * height)};
-    for (size_t i = 0; i < field.value.size(); ++i) field.value[i] = (inside[i] != 0) == target ? 0 : kInf;
-    std::vector<double> f(std::max(width, height)), d(std::max(width, height));
-    for (int x = 0; x < width; ++x) {
-        for (int y = 0; y < height; ++y) f[y] = field.at(x, y);
-        distance_1d(f, d, height);
-        for (int y = 0; y < height; ++y) field.at(x, y) = d[y];
-    }
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) f[x] = field.at(x, y);
-        distance_1d(f, d, width);
-        for (int x = 0; x < width; ++x) field.at(x, y) = std::sqrt(d[x]);
-    }
-    return field;
-}
-
-// Renders `text` stretched so that its outlines fill a canvas of the given
-// fine size, inset by `margin` fine pixels. Returns 1 inside the letters.
-bool render_word(FT_Face face, const char* text, int width, int height, int margin,
-                 std::vector<uint8_t>& inside, std::string& error) {
-    // Outline bounds of the whole word in font units.
-    long pen = 0, min_x = std::numeric_limits<long>::max(), min_y = min_x;
-    long max_x = std::numeric_limits<long>::min(), max_y = max_x;
-    std::vector<long> pens;
-    for (const char* c = text; *c; ++c) {
-        if (FT_Load_Char(face, static_cast<unsigned char>(*c), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP)) {
-            error = "glyph missing";
-            return false;
-        }
-        FT_BBox box;
-        FT_Outline_Get_CBox(&face->glyph->outline, &box);
-        min_x = std::min(min_x, pen + box.xMin);
-        max_x = std::max(max_x, pen + box.xMax);
-        min_y = std::min(min_y, long(box.yMin));
-        max_y = std::max(max_y, long(box.yMax));
-        pens.push_back(pen);
-        pen += face->glyph->advance.x;
-    }
-    const double scale_x = double(width - 2 * margin) / double(max_x - min_x);
-    const double scale_y = double(height - 2 * margin) / double(max_y - min_y);
-    std::vector<uint8_t> coverage(static_cast<size_t>(width) * height, 0);
-    size_t index = 0;
-    for (const char* c = text; *c; ++c, ++index) {
-        FT_Load_Char(face, static_cast<unsigned char>(*c), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP);
-        FT_Outline& outline = face->glyph->outline;
-        // Font units -> 26.6 fine pixels, y up from the canvas bottom.
-        for (int p = 0; p < outline.n_points; ++p) {
-            FT_Vector& v = outline.points[p];
-            v.x = std::lround(((pens[index] + v.x - min_x) * scale_x + margin) * 64);
-            v.y = std::lround(((v.y - min_y) * scale_y + margin) * 64);
-        }
-        FT_Bitmap bitmap{};
-        std::vector<uint8_t> glyph(static_cast<size_t>(width) * height, 0);
-        bitmap.rows = static_cast<unsigned>(height);
-        bitmap.width = static_cast<unsigned>(width);
-        bitmap.pitch = width;
-        bitmap.buffer = glyph.data();
-        bitmap.num_grays = 256;
-        bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-        if (FT_Outline_Get_Bitmap(face->glyph->library, &outline, &bitmap)) {
-            error = "rasterising failed";
-            return false;
-        }
-        for (size_t i = 0; i < glyph.size(); ++i) coverage[i] = std::max(coverage[i], glyph[i]);
-    }
-    inside.resize(coverage.size());
-    for (size_t i = 0; i < coverage.size(); ++i) inside[i] = coverage[i] >= 128;
-    return true;
-}
-
-// Draws one word into the backdrop, filling `box`.
-bool draw_word(FT_Face face, const char* text, const Box& box, IndexedImage& image, std::string& error) {
-    const int width = (box.right - box.left + 1) * kFine;
-    const int height = (box.bottom - box.top + 1) * kFine;
-    std::vector<uint8_t> inside;
-    if (!render_word(face, text, width, height, static_cast<int>(kStroke / 2) + 1, inside, error)) return false;
-    const Field to_outside = distance_to(inside, width, height, false);
-    const Field to_inside = distance_to(inside, width, height, true);
-    auto signed_distance = [&](int x, int y) {  // positive inside, in fine pixels
-        x = std::clamp(x, 0, width - 1);
-        y = std::clamp(y, 0, height - 1);
-        const size_t i = static_cast<size_t>(y) * width + x;
-        return inside[i] ? to_outside.value[i] : -to_inside.value[i];
+// The tall first letter, V: a thick left arm and a hairline right arm, both
+// with rounded ends. Any units; it is fitted to its box.
+Glyph first_letter() {
+    return {
+        {{8, 6.5, 6.2}, {9, 14, 7.2}, {27, 168, 2.8}},
+        line_stroke({46, 3.5}, {27, 168}, 2.7, 2.2),
     };
-    const double light_x = -0.6, light_y = -0.8;  // from the upper left (y down)
-    for (int row = box.top; row <= box.bottom; ++row) {
-        for (int column = box.left; column <= box.right; ++column) {
+}
+
+// The tall last letter, l: a thick stem with a rounded top, ending in a tail
+// that sweeps out to the right, so that it cannot be read as a 1 or an I.
+Glyph last_letter() {
+    return {
+        {{23.5, 5.5, 5.2}, {23, 12, 6.5}, {21, 132, 6.5}},
+        curve_stroke({21, 130}, {20.5, 165}, {32, 180}, {50, 160}, 6.5, 1.6),
+    };
+}
+
+// Small letters on their baseline (y = 0), x-height kXHeight, centred on x = 0.
+constexpr double kXHeight = 27.0;
+constexpr double kStem = 2.9;
+constexpr double kHair = 1.25;
+
+Glyph letter_o() {
+    const double h = kXHeight;
+    return {arc_stroke({0, -h / 2}, 14.0 - kStem / 2, h / 2 - kHair, 0, 2 * kPi, kHair, kStem, -0.35)};
+}
+
+Glyph letter_r() {
+    const double h = kXHeight;
+    return {
+        line_stroke({-5, -h + 1.8}, {-5, -kStem}, kStem, kStem),
+        curve_stroke({-5, -h * 0.55}, {-2.5, -h + 0.3}, {6, -h}, {10, -h + 3.2}, kHair, kHair),
+        line_stroke({9.4, -h + 4.2}, {9.4, -h + 4.2}, 2.5, 2.5),
+    };
+}
+
+Glyph letter_e() {
+    const double h = kXHeight;
+    const double rx = 13.5 - kStem / 2, ry = h / 2 - kHair;
+    return {
+        arc_stroke({0, -h / 2}, rx, ry, -0.08, -2 * kPi + 0.75, kHair, kStem, -0.35),
+        line_stroke({-rx, -h / 2 - 0.4}, {rx, -h / 2 - 0.4}, kHair, kHair),
+    };
+}
+
+// Where the small letters sit: on an arc about the globe's centre.
+// The disc's centre: between columns 159 and 160, in the middle of row 118
+// (the band starts at screen row 39 and its widest row is band row 80).
+constexpr double kGlobeCentreX = kGlobeColumns / 2.0;
+constexpr double kGlobeCentreY = kGlobeBandOffset / kGlobeColumns + kGlobeRadius - 1 + 0.5;
+constexpr double kBaseRadius = 81.8;
+constexpr double kLetterAngles[3] = {-0.447, -0.012, 0.434};  // radians, clockwise from straight up
+
+// Accumulates one glyph's contour and glow into `level` (0..1 per pixel).
+void render_glyph(const Glyph& glyph, const Look& look, const ArtBox& box, std::vector<double>& level) {
+    const double light_x = -0.6, light_y = -0.8;  // towards the light, upper left
+    for (int row = box.top - 1; row <= box.bottom + 1; ++row) {
+        for (int column = box.left - 1; column <= box.right + 1; ++column) {
             double line = 0, glow = 0;
-            for (int sy = 0; sy < kFine; ++sy) {
-                for (int sx = 0; sx < kFine; ++sx) {
-                    const int x = (column - box.left) * kFine + sx;
-                    const int y = (row - box.top) * kFine + sy;  // bitmap rows run downwards
-                    const double d = signed_distance(x, y);
-                    if (std::abs(d) <= kStroke / 2) {
-                        // Outward normal: against the gradient of the distance inward.
-                        const double gx = signed_distance(x - 2, y) - signed_distance(x + 2, y);
-                        const double gy = signed_distance(x, y - 2) - signed_distance(x, y + 2);
-                        const double length = std::hypot(gx, gy);
-                        const double facing = length > 0 ? (gx * light_x + gy * light_y) / length : 0;
-                        line += 0.62 + 0.38 * facing;
-                    } else if (d > 0) {
-                        glow += std::exp(-d / (3.0 * kFine));
+            for (int sy = 0; sy < kSamples; ++sy) {
+                for (int sx = 0; sx < kSamples; ++sx) {
+                    const Point p{column + (sx + 0.5) / kSamples, row + (sy + 0.5) / kSamples};
+                    const Distance d = body_distance(glyph, p);
+                    if (std::abs(d.value) <= look.line / 2) {
+                        const double facing = d.normal.x * light_x + d.normal.y * light_y;
+                        line += 0.55 + 0.45 * (facing + 1) / 2;
+                    } else if (d.value < 0) {
+                        glow += look.glow * std::exp((d.value + look.line / 2) / look.reach);
                     }
                 }
             }
-            const double samples = kFine * kFine;
-            // A little brighter towards the top of the screen.
-            const double height_light = 1.0 - 0.18 * double(row) / 200.0;
-            const double level = kGreyMaxLevel * height_light * line / samples + 9.0 * glow / samples;
-            const int grey = std::clamp(static_cast<int>(std::lround(level)), 0, kGreyMaxLevel);
-            image.pixels[static_cast<size_t>(row) * image.width + column] = static_cast<uint8_t>(grey_entry(grey));
+            const double samples = kSamples * kSamples;
+            // Brighter towards the top of the screen, as if lit from above.
+            const double height_light = 1.0 - 0.22 * double(row) / kScreenHeight;
+            double& cell = level[static_cast<size_t>(row) * kScreenWidth + column];
+            cell = std::max(cell, height_light * line / samples + glow / samples);
         }
     }
-    return true;
 }
 
 }  // namespace
 
-bool make_backdrop(const std::string& font_path, IndexedImage& image, std::string& error) {
+bool inside_globe_disc(int row, int column) {
+    const int i = row - static_cast<int>(kGlobeCentreY);
+    if (i <= -kGlobeRadius || i >= kGlobeRadius) return false;
+    const int w = static_cast<int>(std::sqrt(double(kGlobeRadius * kGlobeRadius - i * i)));
+    return column >= kGlobeColumns / 2 - w && column < kGlobeColumns / 2 + w;
+}
+
+IndexedImage make_backdrop() {
+    IndexedImage image;
     image.width = kScreenWidth;
     image.height = kScreenHeight;
     image.pixels.assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
-    FT_Library library;
-    FT_Face face;
-    if (FT_Init_FreeType(&library) || FT_New_Face(library, font_path.c_str(), 0, &face)) {
-        error = "cannot load font " + font_path;
-        return false;
+    std::vector<double> level(image.pixels.size(), 0.0);
+
+    auto fit = [](const Glyph& g, const ArtBox& box, const Look& look) {
+        return fit_glyph(g, look.line / 2 + 0.08, box.left, box.top, box.right + 1, box.bottom + 1);
+    };
+    render_glyph(fit(first_letter(), kFirstBox, kTall), kTall, kFirstBox, level);
+    render_glyph(fit(last_letter(), kLastBox, kTall), kTall, kLastBox, level);
+
+    const Glyph small[3] = {letter_o(), letter_r(), letter_e()};
+    for (int k = 0; k < 3; ++k) {
+        const double a = kLetterAngles[k];
+        const Glyph placed = place_glyph(small[k], a, kGlobeCentreX + kBaseRadius * std::sin(a),
+                                         kGlobeCentreY - kBaseRadius * std::cos(a));
+        render_glyph(placed, kSmall, {kSmallBox.left - 4, kSmallBox.top - 4, kSmallBox.right + 4,
+                                      kSmallBox.bottom + 4}, level);
     }
-    const bool ok = draw_word(face, "V", {14, 13, 67, 187}, image, error) &&
-                    draw_word(face, "l", {253, 13, 306, 188}, image, error) &&
-                    draw_word(face, "ore", {103, 8, 215, 47}, image, error);
-    FT_Done_Face(face);
-    FT_Done_FreeType(library);
-    return ok;
+
+    for (size_t i = 0; i < level.size(); ++i) {
+        const int grey = std::clamp(static_cast<int>(std::lround(level[i] * kGreyMaxLevel)), 0, kGreyMaxLevel);
+        image.pixels[i] = static_cast<uint8_t>(grey_entry(grey));
+    }
+    return image;
 }

@@ -11,11 +11,19 @@ void set_entry(Palette& palette, int entry, int red, int green, int blue) {
     palette[3 * entry + 2] = static_cast<uint8_t>(blue);
 }
 
-// A green of brightness t (0..1) inside red 1..14, green 11..53, blue 0.
-void set_green(Palette& palette, int entry, double t, double warmth) {
-    const int green = static_cast<int>(std::lround(11 + t * 42));
-    const int red = static_cast<int>(std::lround(1 + (t * 0.7 + warmth * 0.3) * 13));
-    set_entry(palette, entry, std::clamp(red, 1, 14), std::clamp(green, 11, 53), 0);
+// Greens from (red0, green0) to (red1, green1) over entries first..last, the
+// sum of red and green rising at every entry, so that no two are alike and
+// each is a little brighter than the one before.
+void green_staircase(Palette& palette, int first, int last, int red0, int green0, int red1, int green1) {
+    const int steps = last - first;
+    const int sum0 = red0 + green0, sum1 = red1 + green1;
+    for (int k = 0; k <= steps; ++k) {
+        const double t = double(k) / steps;
+        const int sum = sum0 + static_cast<int>(std::lround(t * (sum1 - sum0)));
+        // Red takes its share of the sum, green the rest.
+        const int red = static_cast<int>(std::lround(red0 + t * (red1 - red0)));
+        set_entry(palette, first + k, std::clamp(red, 1, 14), std::clamp(sum - red, 11, 53), 0);
+    }
 }
 
 }  // namespace
@@ -27,18 +35,12 @@ Palette make_builtin_palette() {
         for (int entry = 3 * level + 2; entry <= 3 * level + 4; ++entry) set_entry(palette, entry, level, level, level);
     }
     set_entry(palette, 191, 63, 63, 63);
-    // 192..197: spare mid greens.
-    for (int entry = 192; entry <= 197; ++entry) set_green(palette, entry, 0.35 + 0.05 * (entry - 192), 0.5);
-    // Texture background: dark, slightly varied greens.
-    for (int entry = kBackgroundFirst; entry <= kBackgroundLast; ++entry) {
-        const double t = double(entry - kBackgroundFirst) / (kBackgroundLast - kBackgroundFirst);
-        set_green(palette, entry, 0.02 + t * 0.36, 0.1 + 0.2 * t);
-    }
-    // Leaf: bright greens, a little warmer in the light.
-    for (int entry = kLeafFirst; entry <= kLeafLast; ++entry) {
-        const double t = double(entry - kLeafFirst) / (kLeafLast - kLeafFirst);
-        set_green(palette, entry, 0.42 + t * 0.58, t);
-    }
+    // 192..197: spare yellowish greens, unused by the pictures.
+    green_staircase(palette, 192, 197, 10, 36, 14, 46);
+    // Texture background: the mottled dark greens, dark to light.
+    green_staircase(palette, kBackgroundFirst, kBackgroundLast, 1, 11, 8, 35);
+    // Leaf: from its shadowed side to its lit side, warmer in the light.
+    green_staircase(palette, kLeafFirst, kLeafLast, 5, 19, 14, 53);
     set_entry(palette, 255, 63, 63, 63);
     return palette;
 }

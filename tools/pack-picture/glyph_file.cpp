@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "tools/pack-picture/text_file.h"
+#include "tools/files/file_io.h"
 
 bool parse_glyph_text(const std::string& text, GlyphBytes& glyphs, std::string& error) {
     std::istringstream lines(text);
@@ -62,7 +62,7 @@ bool parse_glyph_text(const std::string& text, GlyphBytes& glyphs, std::string& 
 
 bool read_glyph_file(const std::string& path, GlyphBytes& glyphs, std::string& error) {
     std::string text;
-    if (!read_text_file(path, text, error)) return false;
+    if (!read_whole_file(path, text, error)) return false;
     if (!parse_glyph_text(text, glyphs, error)) {
         error = path + ": " + error;
         return false;

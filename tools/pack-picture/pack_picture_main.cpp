@@ -6,53 +6,26 @@
 //   vorel-pack-picture glyphs --symbol NAME --output FILE.cpp FONT.txt
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "common/platform/types.h"
 #include "host/png/png_io.h"
+#include "tools/cli/tool_cli.h"
 #include "tools/pack-picture/cpp_table.h"
 #include "tools/pack-picture/encoders.h"
 #include "tools/pack-picture/glyph_file.h"
 #include "tools/pack-picture/palette_file.h"
-#include "tools/pack-picture/text_file.h"
+#include "tools/files/file_io.h"
 
 namespace {
 
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 200;
-
-const char kUsage[] =
-    "usage: vorel-pack-picture item --method 0|1|2|3 --symbol NAME --output FILE.cpp\n"
-    "                          (--palette PALETTE.txt | --picture PICTURE.png)\n"
-    "       vorel-pack-picture glyphs --symbol NAME --output FILE.cpp FONT.txt\n";
-
-int usage_error(const std::string& message) {
-    std::fprintf(stderr, "vorel-pack-picture: %s\n%s", message.c_str(), kUsage);
-    return 2;
-}
+constexpr int kPictureWidth = kScreenWidth;
+constexpr int kPictureHeight = kScreenHeight;
 
 int failure(const std::string& message) {
     std::fprintf(stderr, "vorel-pack-picture: %s\n", message.c_str());
-    return 1;
-}
-
-// Options of the form --name VALUE; the other words are positional.
-bool split_arguments(int argc, char** argv, std::map<std::string, std::string>& options,
-                     std::vector<std::string>& positional, std::string& error) {
-    for (int i = 2; i < argc; ++i) {
-        const std::string word = argv[i];
-        if (word.rfind("--", 0) == 0) {
-            if (i + 1 >= argc) {
-                error = word + " needs a value";
-                return false;
-            }
-            options[word.substr(2)] = argv[++i];
-        } else {
-            positional.push_back(word);
-        }
-    }
-    return true;
+    return kExitFailure;
 }
 
 bool read_picture(const std::string& path, std::vector<uint8_t>& area, std::string& error) {
@@ -66,82 +39,100 @@ bool read_picture(const std::string& path, std::vector<uint8_t>& area, std::stri
     return true;
 }
 
-int pack_item_command(const std::map<std::string, std::string>& options) {
-    for (const char* required : {"method", "symbol", "output"}) {
-        if (!options.contains(required)) return usage_error(std::string("--") + required + " is missing");
-    }
-    const std::string& method_text = options.at("method");
-    if (method_text.size() != 1 || method_text[0] < '0' || method_text[0] > '3') {
-        return usage_error("--method is 0, 1, 2 or 3");
-    }
-    const auto method = static_cast<PackMethod>(method_text[0] - '0');
+struct ItemOptions {
+    int method = 0;
+    std::string symbol;
+    std::string output;
+    std::string palette;
+    std::string picture;
+};
 
+int pack_item_command(const ItemOptions& options) {
+    const auto method = static_cast<PackMethod>(options.method);
     std::vector<uint8_t> area;
     std::string origin;
     std::string error;
-    if (options.contains("palette") == options.contains("picture")) {
-        return usage_error("give one of --palette and --picture");
-    }
-    if (options.contains("palette")) {
-        PaletteBytes palette;
-        if (!read_palette_file(options.at("palette"), palette, error)) return failure(error);
+    if (!options.palette.empty()) {
+        Palette palette;
+        if (!read_palette_file(options.palette, palette, error)) return failure(error);
         area.assign(palette.begin(), palette.end());
-        origin = options.at("palette");
+        origin = options.palette;
     } else {
-        if (!read_picture(options.at("picture"), area, error)) return failure(error);
-        origin = options.at("picture");
+        if (!read_picture(options.picture, area, error)) return failure(error);
+        origin = options.picture;
         if (carried_bytes(method, area.size()) < area.size() && area.back() != 0) {
             std::fprintf(stderr,
                          "vorel-pack-picture: warning: %s: the last pixel is not carried by "
-                         "method %c and will not be 0\n",
-                         origin.c_str(), method_text[0]);
+                         "method %d and will not be 0\n",
+                         origin.c_str(), options.method);
         }
     }
 
     std::vector<uint8_t> item;
     if (!pack_area(method, area, item, error)) return failure(origin + ": " + error);
     const std::string name = std::filesystem::path(origin).filename().string();
-    if (!write_text_file(options.at("output"),
-                         packed_item_source(options.at("symbol"), name, item), error)) {
+    if (!write_file_atomically(options.output, packed_item_source(options.symbol, name, item), error)) {
         return failure(error);
     }
-    return 0;
+    return kExitOk;
 }
 
-int glyphs_command(const std::map<std::string, std::string>& options,
-                   const std::vector<std::string>& positional) {
-    for (const char* required : {"symbol", "output"}) {
-        if (!options.contains(required)) return usage_error(std::string("--") + required + " is missing");
-    }
-    if (positional.size() != 1) return usage_error("give one font file");
+struct GlyphOptions {
+    std::string symbol;
+    std::string output;
+    std::string font;
+};
+
+int glyphs_command(const GlyphOptions& options) {
     GlyphBytes glyphs;
     std::string error;
-    if (!read_glyph_file(positional[0], glyphs, error)) return failure(error);
-    const std::string name = std::filesystem::path(positional[0]).filename().string();
-    if (!write_text_file(options.at("output"),
-                         byte_table_source(options.at("symbol"), name, glyphs), error)) {
+    if (!read_glyph_file(options.font, glyphs, error)) return failure(error);
+    const std::string name = std::filesystem::path(options.font).filename().string();
+    if (!write_file_atomically(options.output, byte_table_source(options.symbol, name, glyphs), error)) {
         return failure(error);
     }
-    return 0;
+    return kExitOk;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) return usage_error("no command");
-    const std::string command = argv[1];
-    if (command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    std::map<std::string, std::string> options;
-    std::vector<std::string> positional;
-    std::string error;
-    if (!split_arguments(argc, argv, options, positional, error)) return usage_error(error);
-    if (command == "item") {
-        if (!positional.empty()) return usage_error("unexpected " + positional[0]);
-        return pack_item_command(options);
-    }
-    if (command == "glyphs") return glyphs_command(options, positional);
-    return usage_error("unknown command " + command);
+    CLI::App app("Turns the editable sources of the reader's built-in pictures, palettes and\n"
+                 "digit font into C++ constant tables.",
+                 "vorel-pack-picture");
+    add_version_flag(app);
+    app.require_subcommand(1);
+
+    ItemOptions item;
+    CLI::App* item_command = app.add_subcommand("item", "Packs one palette or picture");
+    item_command->add_option("--method", item.method, "The packing method")
+        ->required()
+        ->check(CLI::Range(0, 3))
+        ->type_name("0|1|2|3");
+    item_command->add_option("--symbol", item.symbol, "The table's C++ name")->required();
+    item_command->add_option("--output", item.output, "The C++ file to write")
+        ->required()
+        ->type_name("FILE.cpp");
+    CLI::Option* palette =
+        item_command->add_option("--palette", item.palette, "A palette file")
+            ->type_name("PALETTE.txt");
+    CLI::Option* picture =
+        item_command->add_option("--picture", item.picture, "A 320x200 indexed PNG")
+            ->type_name("PICTURE.png");
+    palette->excludes(picture);
+
+    GlyphOptions glyphs;
+    CLI::App* glyphs_command_line =
+        app.add_subcommand("glyphs", "Writes a digit font file as a byte table");
+    glyphs_command_line->add_option("--symbol", glyphs.symbol, "The table's C++ name")->required();
+    glyphs_command_line->add_option("--output", glyphs.output, "The C++ file to write")
+        ->required()
+        ->type_name("FILE.cpp");
+    glyphs_command_line->add_option("FONT", glyphs.font, "The font file")->required();
+
+    if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
+    if (glyphs_command_line->parsed()) return glyphs_command(glyphs);
+    if (item.palette.empty() == item.picture.empty())
+        return usage_error(*item_command, "give one of --palette and --picture");
+    return pack_item_command(item);
 }

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "tools/pack-picture/text_file.h"
+#include "tools/files/file_io.h"
 
 namespace {
 
@@ -11,7 +11,7 @@ constexpr int kMaxDac = 63;
 
 }  // namespace
 
-bool parse_palette_text(const std::string& text, PaletteBytes& palette, std::string& error) {
+bool parse_palette_text(const std::string& text, Palette& palette, std::string& error) {
     std::array<bool, kEntries> seen{};
     std::istringstream lines(text);
     std::string line;
@@ -56,9 +56,9 @@ bool parse_palette_text(const std::string& text, PaletteBytes& palette, std::str
     return true;
 }
 
-bool read_palette_file(const std::string& path, PaletteBytes& palette, std::string& error) {
+bool read_palette_file(const std::string& path, Palette& palette, std::string& error) {
     std::string text;
-    if (!read_text_file(path, text, error)) return false;
+    if (!read_whole_file(path, text, error)) return false;
     if (!parse_palette_text(text, palette, error)) {
         error = path + ": " + error;
         return false;
@@ -66,7 +66,7 @@ bool read_palette_file(const std::string& path, PaletteBytes& palette, std::stri
     return true;
 }
 
-bool write_palette_file(const std::string& path, const PaletteBytes& palette,
+bool write_palette_file(const std::string& path, const Palette& palette,
                         const std::string& header, std::string& error) {
     std::ostringstream text;
     std::istringstream header_lines(header);
@@ -76,5 +76,5 @@ bool write_palette_file(const std::string& path, const PaletteBytes& palette,
         text << index << ' ' << int{palette[3 * index]} << ' ' << int{palette[3 * index + 1]}
              << ' ' << int{palette[3 * index + 2]} << "\n";
     }
-    return write_text_file(path, text.str(), error);
+    return write_file_atomically(path, text.str(), error);
 }

@@ -3,14 +3,14 @@
 // are comments. Every index appears exactly once.
 #pragma once
 
+#include "common/platform/types.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
-using PaletteBytes = std::array<uint8_t, 768>;
-
-bool read_palette_file(const std::string& path, PaletteBytes& palette, std::string& error);
-bool parse_palette_text(const std::string& text, PaletteBytes& palette, std::string& error);
+bool read_palette_file(const std::string& path, Palette& palette, std::string& error);
+bool parse_palette_text(const std::string& text, Palette& palette, std::string& error);
 // `header` lines are written as comments first.
-bool write_palette_file(const std::string& path, const PaletteBytes& palette,
+bool write_palette_file(const std::string& path, const Palette& palette,
                         const std::string& header, std::string& error);

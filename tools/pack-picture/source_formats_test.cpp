@@ -16,7 +16,7 @@ std::string full_palette_text() {
 }
 
 TEST(PaletteText, ReadsAllEntries) {
-    PaletteBytes palette{};
+    Palette palette{};
     std::string error;
     ASSERT_TRUE(parse_palette_text(full_palette_text(), palette, error)) << error;
     EXPECT_EQ(palette[3 * 100], 100 % 64);
@@ -33,7 +33,7 @@ TEST(PaletteText, RefusesBadFiles) {
         "0 0 0 0 0\n" + good.substr(good.find("1 1 1 63")),
     };
     for (const std::string& text : bad_files) {
-        PaletteBytes palette{};
+        Palette palette{};
         std::string error;
         EXPECT_FALSE(parse_palette_text(text, palette, error));
         EXPECT_FALSE(error.empty());

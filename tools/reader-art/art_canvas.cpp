@@ -6,7 +6,7 @@ namespace {
 constexpr int kSamples = 8;
 }
 
-Colour palette_colour(const PaletteBytes& palette, int index) {
+Colour palette_colour(const Palette& palette, int index) {
     return {double(palette[3 * index]), double(palette[3 * index + 1]),
             double(palette[3 * index + 2])};
 }
@@ -36,7 +36,7 @@ void paint_shape(RgbLayer& layer, int top, int left, int bottom, int right, Colo
     }
 }
 
-void quantise(const RgbLayer& layer, const PaletteBytes& palette,
+void quantise(const RgbLayer& layer, const Palette& palette,
               const std::vector<int>& entries, int top, int left, int bottom, int right,
               IndexedPicture& picture) {
     for (int row = top; row <= bottom; ++row) {

@@ -8,16 +8,17 @@
 #include <functional>
 #include <vector>
 
+#include "common/platform/types.h"
 #include "tools/pack-picture/palette_file.h"
 
-constexpr int kArtWidth = 320;
-constexpr int kArtHeight = 200;
+constexpr int kArtWidth = kScreenWidth;
+constexpr int kArtHeight = kScreenHeight;
 
 struct Colour {
     double r = 0, g = 0, b = 0;  // 6-bit DAC units, 0..63
 };
 
-Colour palette_colour(const PaletteBytes& palette, int index);
+Colour palette_colour(const Palette& palette, int index);
 Colour mix(Colour from, Colour to, double amount);
 
 struct IndexedPicture {
@@ -42,6 +43,6 @@ void paint_shape(RgbLayer& layer, int top, int left, int bottom, int right, Colo
                  const std::function<bool(double x, double y)>& inside);
 
 // Replaces each layer pixel of the rectangle by the nearest of `entries`.
-void quantise(const RgbLayer& layer, const PaletteBytes& palette,
+void quantise(const RgbLayer& layer, const Palette& palette,
               const std::vector<int>& entries, int top, int left, int bottom, int right,
               IndexedPicture& picture);

@@ -8,7 +8,7 @@ struct Rgb {
     int r, g, b;
 };
 
-void set(PaletteBytes& palette, int index, Rgb c) {
+void set(Palette& palette, int index, Rgb c) {
     palette[3 * index] = static_cast<uint8_t>(c.r);
     palette[3 * index + 1] = static_cast<uint8_t>(c.g);
     palette[3 * index + 2] = static_cast<uint8_t>(c.b);
@@ -17,7 +17,7 @@ void set(PaletteBytes& palette, int index, Rgb c) {
 // Straight ramp from entry `first` (colour a) to entry `last` (colour b),
 // both included. Rounding a straight line changes each component by at most
 // one per entry as long as no component differs by more than last - first.
-void ramp(PaletteBytes& palette, int first, int last, Rgb a, Rgb b) {
+void ramp(Palette& palette, int first, int last, Rgb a, Rgb b) {
     const int steps = last - first;
     for (int i = 0; i <= steps; ++i) {
         const double t = steps == 0 ? 0.0 : double(i) / steps;
@@ -30,7 +30,7 @@ void ramp(PaletteBytes& palette, int first, int last, Rgb a, Rgb b) {
 
 }  // namespace
 
-bool make_text_palette(const std::string& vga_default, PaletteBytes& palette,
+bool make_text_palette(const std::string& vga_default, Palette& palette,
                        std::string& error) {
     if (!read_palette_file(vga_default, palette, error)) return false;
     for (int index = 248; index <= 255; ++index) {
@@ -40,8 +40,8 @@ bool make_text_palette(const std::string& vga_default, PaletteBytes& palette,
     return true;
 }
 
-PaletteBytes make_graphics_palette() {
-    PaletteBytes palette{};
+Palette make_graphics_palette() {
+    Palette palette{};
     const Rgb sky{0, 27, 63};
     const Rgb deep_blue{0, 8, 14};
     const Rgb grey{27, 27, 27};

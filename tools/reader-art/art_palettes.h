@@ -29,5 +29,5 @@ constexpr int kWhite = 255;
 
 // VGA default for 0..247 (read from `vga_default`, a palette file), then
 // black and white alternating.
-bool make_text_palette(const std::string& vga_default, PaletteBytes& palette, std::string& error);
-PaletteBytes make_graphics_palette();
+bool make_text_palette(const std::string& vga_default, Palette& palette, std::string& error);
+Palette make_graphics_palette();

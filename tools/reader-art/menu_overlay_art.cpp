@@ -30,7 +30,6 @@ const char* const kEntries[4] = {"VOREL ARTICLES", "VOREL NEWS", "VOREL INFO", "
 
 constexpr int kLabelRow = 57;  // the logo's bottom line, rows 57..61
 constexpr int kVersionV = 86;
-constexpr int kVersionDot = 96;  // between the 1 (column 92) and the 0 (101..104)
 constexpr int kIssueLabel = 119;
 constexpr int kRuleRow = 53;
 
@@ -65,7 +64,7 @@ void composite(RgbLayer& layer, const TextMask& mask, int top, int left, Colour 
 }
 
 // A globe with parallels and meridians inside a ring: the magazine's emblem.
-void paint_emblem(RgbLayer& layer, const PaletteBytes& palette, double centre_row,
+void paint_emblem(RgbLayer& layer, const Palette& palette, double centre_row,
                   double centre_column, double radius) {
     const Colour ring = palette_colour(palette, kLabelGreen);
     const Colour dark = palette_colour(palette, kLightGreen);
@@ -157,7 +156,7 @@ bool common_size(const std::string& font, const char* const* texts, int count, d
 
 }  // namespace
 
-bool draw_menu_overlay_art(const ArtFonts& fonts, const PaletteBytes& palette,
+bool draw_menu_overlay_art(const ArtFonts& fonts, const Palette& palette,
                            IndexedPicture& picture, std::string& error) {
     picture = IndexedPicture{};
     RgbLayer layer;
@@ -208,7 +207,6 @@ bool draw_menu_overlay_art(const ArtFonts& fonts, const PaletteBytes& palette,
         picture.at(kRuleRow, column) = kMidGreen;
     }
     draw_pixel_text(picture, kLabelRow, kVersionV, "v", kLabelGreen);
-    picture.at(kLabelRow + 4, kVersionDot) = kLabelGreen;
     draw_pixel_text(picture, kLabelRow, kIssueLabel, "ISSUE", kLabelGreen);
 
     // The menu box's heading and the hint at its foot, each on a pale band.

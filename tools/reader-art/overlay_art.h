@@ -13,5 +13,5 @@ struct ArtFonts {
 };
 
 bool draw_title_overlay(const ArtFonts& fonts, IndexedPicture& picture, std::string& error);
-bool draw_menu_overlay_art(const ArtFonts& fonts, const PaletteBytes& palette,
+bool draw_menu_overlay_art(const ArtFonts& fonts, const Palette& palette,
                            IndexedPicture& picture, std::string& error);

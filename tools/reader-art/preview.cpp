@@ -40,7 +40,7 @@ void stamp_menu_digits(IndexedPicture& picture, const GlyphBytes& font, const st
 }
 
 bool write_preview(const std::string& path, const IndexedPicture& backdrop,
-                   const IndexedPicture& overlay, const PaletteBytes& palette, int scale,
+                   const IndexedPicture& overlay, const Palette& palette, int scale,
                    std::string& error) {
     RgbImage image;
     image.width = kArtWidth * scale;

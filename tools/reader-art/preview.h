@@ -18,5 +18,5 @@ void stamp_menu_digits(IndexedPicture& picture, const GlyphBytes& font, const st
 // top..bottom, columns left..right when given) and writes an RGB PNG
 // enlarged `scale` times.
 bool write_preview(const std::string& path, const IndexedPicture& backdrop,
-                   const IndexedPicture& overlay, const PaletteBytes& palette, int scale,
+                   const IndexedPicture& overlay, const Palette& palette, int scale,
                    std::string& error);

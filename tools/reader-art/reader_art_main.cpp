@@ -10,14 +10,14 @@
 #include <string>
 
 #include "host/png/png_io.h"
+#include "tools/cli/tool_cli.h"
+#include "tools/files/file_io.h"
 #include "tools/pack-picture/glyph_file.h"
 #include "tools/pack-picture/palette_file.h"
 #include "tools/reader-art/art_palettes.h"
 #include "tools/reader-art/digit_font_art.h"
 #include "tools/reader-art/overlay_art.h"
 #include "tools/reader-art/preview.h"
-
-#include <fstream>
 
 namespace {
 
@@ -26,11 +26,11 @@ constexpr int kPreviewScale = 2;
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "vorel-reader-art: %s\n", message.c_str());
-    return 1;
+    return kExitFailure;
 }
 
 bool write_indexed(const std::string& path, const IndexedPicture& picture,
-                   const PaletteBytes& palette, std::string& error) {
+                   const Palette& palette, std::string& error) {
     IndexedImage image;
     image.width = kArtWidth;
     image.height = kArtHeight;
@@ -45,22 +45,24 @@ bool write_indexed(const std::string& path, const IndexedPicture& picture,
 }  // namespace
 
 int main(int argc, char** argv) {
+    CLI::App app("Draws the reader's built-in art as the editable sources in reader/data\n"
+                 "and the overlay previews in docs.",
+                 "vorel-reader-art");
+    add_version_flag(app);
     std::string data_dir, docs_dir, vga_default;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--data") data_dir = argv[i + 1];
-        else if (option == "--docs") docs_dir = argv[i + 1];
-        else if (option == "--vga-default") vga_default = argv[i + 1];
-        else return fail("unknown option " + option);
-    }
-    if (data_dir.empty() || docs_dir.empty()) {
-        std::fprintf(stderr, "usage: vorel-reader-art --data DIR --docs DIR [--vga-default FILE]\n");
-        return 2;
-    }
+    app.add_option("--data", data_dir, "Where the sources go (reader/data)")
+        ->required()
+        ->type_name("DIR");
+    app.add_option("--docs", docs_dir, "Where the previews go (docs)")->required()->type_name("DIR");
+    app.add_option("--vga-default", vga_default,
+                   "The VGA's default mode 13h palette; without it the text palette's VGA part "
+                   "comes from DIR/text-palette.txt")
+        ->type_name("FILE");
+    if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
     std::string error;
     if (vga_default.empty()) vga_default = data_dir + "/text-palette.txt";
 
-    PaletteBytes text_palette;
+    Palette text_palette;
     if (!make_text_palette(vga_default, text_palette, error)) return fail(error);
     if (!write_palette_file(data_dir + "/text-palette.txt", text_palette,
                             "The reader's text-mode palette: the VGA's default 256 colours,\n"
@@ -69,7 +71,7 @@ int main(int argc, char** argv) {
                             error)) {
         return fail(error);
     }
-    const PaletteBytes graphics_palette = make_graphics_palette();
+    const Palette graphics_palette = make_graphics_palette();
     if (!write_palette_file(data_dir + "/graphics-palette.txt", graphics_palette,
                             "The reader's graphics palette. 1..223: the title picture's ramp\n"
                             "(blue, grey, purple), cycled by the timer. 224..255: the overlays.\n"
@@ -77,11 +79,8 @@ int main(int argc, char** argv) {
                             error)) {
         return fail(error);
     }
-    {
-        std::ofstream font(data_dir + "/digit-font.txt", std::ios::binary);
-        font << digit_font_text();
-        if (!font) return fail(data_dir + "/digit-font.txt: cannot write");
-    }
+    if (!write_file_atomically(data_dir + "/digit-font.txt", digit_font_text(), error))
+        return fail(error);
 
     const ArtFonts fonts{std::string(kFontDir) + "DejaVuSerif-Bold.ttf",
                          std::string(kFontDir) + "DejaVuSans-Bold.ttf"};

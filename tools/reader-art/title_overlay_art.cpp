@@ -1,6 +1,9 @@
 // Title overlay: a pale ellipse with a rim and an inner ring, the name cut
 // out of it so that the animated title picture shows through the letters.
+#include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "tools/reader-art/art_palettes.h"
 #include "tools/reader-art/overlay_art.h"
@@ -14,21 +17,24 @@ constexpr double kCentreColumn = 158;
 constexpr double kHalfWidth = 135.5;
 constexpr double kHalfHeight = 58.5;
 
-constexpr double kRimWidth = 1.25;
 constexpr double kRingInset = 5.0;  // the inner ring: four pixels of fill in from the rim
-constexpr double kRingWidth = 1.25;
 
-// Approximate distance in pixels from the pixel centre to the ellipse's
-// edge, positive inside.
+// Distance in pixels from the pixel centre to the ellipse's edge, positive
+// inside: the nearest of many points along the edge.
 double inside_distance(int row, int column) {
-    const double dx = column - kCentreColumn;
-    const double dy = row - kCentreRow;
-    const double f = std::sqrt(dx * dx / (kHalfWidth * kHalfWidth) +
-                               dy * dy / (kHalfHeight * kHalfHeight));
-    if (f == 0) return kHalfHeight;
-    const double gx = dx / (kHalfWidth * kHalfWidth) / f;
-    const double gy = dy / (kHalfHeight * kHalfHeight) / f;
-    return (1 - f) / std::sqrt(gx * gx + gy * gy);
+    static const std::vector<std::pair<double, double>> edge = [] {
+        std::vector<std::pair<double, double>> points;
+        constexpr int kPoints = 4096;
+        for (int k = 0; k < kPoints; ++k) {
+            const double a = 2 * 3.14159265358979323846 * k / kPoints;
+            points.push_back({kCentreColumn + kHalfWidth * std::cos(a), kCentreRow + kHalfHeight * std::sin(a)});
+        }
+        return points;
+    }();
+    double nearest = 1e9;
+    for (const auto& [x, y] : edge) nearest = std::min(nearest, std::hypot(column - x, row - y));
+    const double dx = (column - kCentreColumn) / kHalfWidth, dy = (row - kCentreRow) / kHalfHeight;
+    return dx * dx + dy * dy <= 1 ? nearest : -nearest;
 }
 
 // Stamps `mask` (ink above one half) with its top-left at (top, left).
@@ -44,23 +50,42 @@ void cut_letters(const TextMask& mask, int top, int left, std::vector<bool>& let
 
 bool draw_title_overlay(const ArtFonts& fonts, IndexedPicture& picture, std::string& error) {
     picture = IndexedPicture{};
+    // Fill, then two clean lines one pixel wide: the ellipse's own border and
+    // the border of the part lying at least kRingInset inside it, each the
+    // pixels of the region that have a neighbour (left, right, up or down)
+    // outside it, so the lines step diagonally without doubled corners.
+    std::vector<double> distance(kArtWidth * kArtHeight, -1);
     for (int row = 0; row < kArtHeight; ++row) {
         for (int column = 0; column < kArtWidth; ++column) {
-            const double d = inside_distance(row, column);
             const double dx = (column - kCentreColumn) / kHalfWidth;
             const double dy = (row - kCentreRow) / kHalfHeight;
-            if (dx * dx + dy * dy > 1) continue;
-            const bool rim = d < kRimWidth;
-            const bool ring = d >= kRingInset && d < kRingInset + kRingWidth;
-            picture.at(row, column) = rim || ring ? kEllipseRing : kEllipseFill;
+            if (dx * dx + dy * dy > 1.3) continue;
+            distance[row * kArtWidth + column] = inside_distance(row, column);
+        }
+    }
+    auto in_region = [&](int row, int column, double inset) {
+        if (row < 0 || column < 0 || row >= kArtHeight || column >= kArtWidth) return false;
+        return distance[row * kArtWidth + column] >= inset;
+    };
+    auto on_border = [&](int row, int column, double inset) {
+        return in_region(row, column, inset) &&
+               (!in_region(row - 1, column, inset) || !in_region(row + 1, column, inset) ||
+                !in_region(row, column - 1, inset) || !in_region(row, column + 1, inset));
+    };
+    for (int row = 0; row < kArtHeight; ++row) {
+        for (int column = 0; column < kArtWidth; ++column) {
+            if (!in_region(row, column, 0)) continue;
+            const bool line = on_border(row, column, 0) || on_border(row, column, kRingInset);
+            picture.at(row, column) = line ? kEllipseRing : kEllipseFill;
         }
     }
 
-    // The name in two lines: VOREL large, DIGEST spaced out to the same width.
+    // The name in two lines: VOREL large, DIGEST beneath in open capitals,
+    // spaced out.
     TextMask vorel, digest;
-    if (!fit_text(fonts.name, "VOREL", 3, 4, 200, 47, vorel, error)) return false;
-    if (!fit_text(fonts.heading, "DIGEST", 10, 4, vorel.width, 18, digest, error)) return false;
-    constexpr int kGap = 8;
+    if (!fit_text(fonts.name, "VOREL", 4, 4, 192, 45, vorel, error)) return false;
+    if (!fit_text(fonts.heading, "DIGEST", 9, 4, 160, 19, digest, error)) return false;
+    constexpr int kGap = 7;
     const int block_height = vorel.height + kGap + digest.height;
     const int top = static_cast<int>(std::lround(kCentreRow - block_height / 2.0));
     const int vorel_left = static_cast<int>(std::lround(kCentreColumn - vorel.width / 2.0));
@@ -79,7 +104,7 @@ bool draw_title_overlay(const ArtFonts& fonts, IndexedPicture& picture, std::str
         for (int column = 0; column < kArtWidth; ++column) {
             if (picture.at(row, column) == 0) continue;
             if (is_letter(row, column)) {
-                if (inside_distance(row, column) < kRingInset + kRingWidth + 2) {
+                if (inside_distance(row, column) < kRingInset + 4) {
                     error = "the name reaches the ellipse's inner ring";
                     return false;
                 }

@@ -1,11 +1,15 @@
-// Draws the sample issue's title picture: a spiral tunnel of colours 1..223
-// whose bands follow the reader's palette rotation, so the cycling makes the
-// viewer fly into it. Run by hand; its output is kept as samples/title.png.
+// Draws the sample issue's title picture: a bending tunnel of colours 1..223
+// whose rings follow the reader's palette rotation, so the cycling makes the
+// viewer fly into it. The indices change by a few steps at most between
+// neighbouring pixels, so the only hard border the cycling shows is the one
+// where entry 223 meets entry 1. Run by hand; its output is kept as
+// samples/title.png, and it prints the figures of its checks.
 //
 //   vorel-sample-art OUT.png [PREVIEW.png]
 //
 // PREVIEW shows, in the colours a 4:3 monitor would show, two moments of the
 // rotation, the title screen with its overlay and the menu over the picture.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -15,29 +19,16 @@
 #include "host/png/png_io.h"
 #include "reader/data/builtin_items.h"
 #include "reader/graphics/unpack_picture.h"
+#include "tools/cli/tool_cli.h"
 
 namespace {
 
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
+constexpr int kWidth = kScreenWidth;
+constexpr int kHeight = kScreenHeight;
 constexpr int kCycle = 223;  // colours 1..223 rotate
 constexpr double kPi = 3.14159265358979323846;
 // Mode 13h pixels are 1.2 times as tall as wide on a 4:3 monitor.
 constexpr double kPixelAspect = 1.2;
-
-// Tunnel geometry.
-constexpr double kCentreX = 160.0;
-constexpr double kCentreY = 96.0;
-constexpr double kRingsPerLogRadius = 1.3;  // colour cycles per e-fold of radius
-constexpr int kSpiralArms = 2;               // whole cycles around the centre
-constexpr int kPetals = 5;
-constexpr double kPetalDepth = 0.12;  // in e-folds of radius
-constexpr double kPetalWind = 2.5;
-constexpr double kBlackRadius = 9.0;         // the far end: plain black
-constexpr double kFogRadius = 26.0;          // dithered into black inside this
-
-// 4x4 ordered dither thresholds, 0..15.
-constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
 Palette graphics_palette() {
     Palette palette{};
@@ -46,33 +37,45 @@ Palette graphics_palette() {
     return palette;
 }
 
-// Position in the colour cycle, 0 <= phase < 223, of the point (x, y).
+// Tunnel geometry, in pixels as a monitor shows them (rows stretched).
+constexpr double kCentreX = 160.0;      // the mouth, centred on the screen
+constexpr double kCentreY = 100.0;
+constexpr double kFarX = 171.0;         // the far end, a little up and right:
+constexpr double kFarY = 88.0;          // the tunnel bends
+constexpr double kDepth = 380.0;        // colour steps of perspective towards the far end
+constexpr double kSoftRadius = 50.0;    // how far out the far end's glow reaches
+constexpr double kWallSteps = 1.0;      // colour steps per pixel along the walls, added evenly
+constexpr int kRibs = 5;                // ribs along the walls, winding
+constexpr double kRibDepth = 10.0;      // colour steps
+constexpr double kRibWind = 1.3;        // turns of the ribs per cycle of depth
+
+// Position in the colour cycle, 0 <= phase < 223, of the pixel (x, y).
+// Higher colours lie deeper, so the downward rotation carries every colour
+// outwards, towards the viewer. The phase changes smoothly everywhere: the
+// depth flattens out towards the far end instead of piling up rings there.
 double tunnel_phase(double x, double y) {
-    const double dx = x - kCentreX;
-    const double dy = (y - kCentreY) * kPixelAspect;
+    // Distance from the mouth's centre, then the rings' own centre, which
+    // moves from the mouth towards the far end as the rings get smaller.
+    const double mx = x - kCentreX, my = (y - kCentreY) * kPixelAspect;
+    const double reach = std::sqrt(mx * mx + my * my);
+    const double pull = kSoftRadius / (kSoftRadius + reach);
+    const double cx = kCentreX + (kFarX - kCentreX) * pull * 1.6;
+    const double cy = kCentreY + (kFarY - kCentreY) * pull * 1.6;
+    const double dx = x - cx, dy = (y - cy) * kPixelAspect;
     const double radius = std::sqrt(dx * dx + dy * dy);
-    const double angle = std::atan2(dy, dx);  // -pi..pi
-    // Depth grows towards the centre; higher colours lie deeper, so the
-    // downward rotation carries every colour outwards, towards the viewer.
-    const double log_radius = std::log(radius);
-    // Petals that wind along the tunnel give its walls some relief.
-    const double petals = kPetalDepth * std::sin(kPetals * angle + kPetalWind * log_radius);
-    const double depth = -(log_radius + petals) * kRingsPerLogRadius * kCycle;
-    const double twist = angle / (2 * kPi) * kSpiralArms * kCycle;
-    const double phase = std::fmod(depth + twist, kCycle);
+    const double angle = std::atan2(dy, dx);
+    const double depth = kDepth * kSoftRadius / std::sqrt(radius * radius + kSoftRadius * kSoftRadius) -
+                         kWallSteps * radius;
+    // Ribs that wind along the walls, fading out towards the far end so that
+    // they never crowd together there.
+    const double fade = radius / (radius + 32.0);
+    const double ribs = kRibDepth * fade * std::sin(kRibs * angle + kRibWind * 2 * kPi * depth / kCycle);
+    const double phase = std::fmod(depth + ribs, kCycle);
     return phase < 0 ? phase + kCycle : phase;
 }
 
 uint8_t title_pixel(int x, int y) {
-    const double dx = x - kCentreX;
-    const double dy = (y - kCentreY) * kPixelAspect;
-    const double radius = std::sqrt(dx * dx + dy * dy);
-    if (radius < kBlackRadius) return 0;
-    if (radius < kFogRadius) {
-        const double light = (radius - kBlackRadius) / (kFogRadius - kBlackRadius);
-        if (light * 16 <= kBayer[y & 3][x & 3] + 0.5) return 0;
-    }
-    const int index = static_cast<int>(std::lround(tunnel_phase(x, y))) % kCycle;
+    const int index = static_cast<int>(std::lround(tunnel_phase(x + 0.5, y + 0.5))) % kCycle;
     return static_cast<uint8_t>(index + 1);
 }
 
@@ -129,13 +132,71 @@ bool write_preview(const std::string& path, const IndexedImage& title, const Pal
     return true;
 }
 
+// The picture's own checks, with their figures printed: no area of colour 0
+// (which never cycles) over 50 pixels, and indices that flow: neighbours
+// differ by a few steps of the cycle, counted round it (223 is next to 1).
+bool check_title(const IndexedImage& title) {
+    constexpr int kLargestBlack = 50;
+    constexpr int kLargestStep = 6;
+    auto at = [&](int x, int y) { return title.pixels[y * kWidth + x]; };
+    // Colour-0 areas, 4-connected.
+    std::vector<int> area_of(kWidth * kHeight, -1);
+    int largest_black = 0;
+    for (int start = 0; start < kWidth * kHeight; ++start) {
+        if (title.pixels[start] != 0 || area_of[start] >= 0) continue;
+        std::vector<int> stack{start};
+        area_of[start] = start;
+        int area = 0;
+        while (!stack.empty()) {
+            const int p = stack.back();
+            stack.pop_back();
+            ++area;
+            const int x = p % kWidth, y = p / kWidth;
+            const int next[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& n : next) {
+                if (n[0] < 0 || n[1] < 0 || n[0] >= kWidth || n[1] >= kHeight) continue;
+                const int q = n[1] * kWidth + n[0];
+                if (title.pixels[q] == 0 && area_of[q] < 0) area_of[q] = start, stack.push_back(q);
+            }
+        }
+        largest_black = std::max(largest_black, area);
+    }
+    int largest_step = 0, seam = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int here = at(x, y);
+            for (const int other : {x + 1 < kWidth ? at(x + 1, y) : here, y + 1 < kHeight ? at(x, y + 1) : here}) {
+                if (here == 0 || other == 0) continue;
+                const int d = std::abs(here - other);
+                largest_step = std::max(largest_step, std::min(d, kCycle - d));
+                seam += d > kCycle / 2;
+            }
+        }
+    }
+    std::printf("title: largest colour-0 area %d pixels; largest step between neighbours %d; "
+                "neighbours across the 223/1 edge %d\n", largest_black, largest_step, seam);
+    if (largest_black > kLargestBlack) {
+        std::fprintf(stderr, "vorel-sample-art: an area of colour 0 over %d pixels\n", kLargestBlack);
+        return false;
+    }
+    if (largest_step > kLargestStep) {
+        std::fprintf(stderr, "vorel-sample-art: neighbours more than %d colour steps apart\n", kLargestStep);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: vorel-sample-art OUT.png [PREVIEW.png]\n");
-        return 2;
-    }
+    CLI::App app("Draws the sample issue's title picture.", "vorel-sample-art");
+    add_version_flag(app);
+    std::string out_path, preview_path;
+    app.add_option("OUT", out_path, "The title picture to write")->required()->type_name("OUT.png");
+    app.add_option("PREVIEW", preview_path,
+                   "A sheet of four moments of the picture as a monitor shows it")
+        ->type_name("PREVIEW.png");
+    if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
     const Palette palette = graphics_palette();
     IndexedImage title;
     title.width = kWidth;
@@ -146,10 +207,10 @@ int main(int argc, char** argv) {
     for (int entry = 0; entry < 256; ++entry) title.palette.push_back(shown_colour(palette, entry, 0));
 
     std::string error;
-    if (!write_png_indexed(argv[1], title, error)) {
+    if (!write_png_indexed(out_path, title, error)) {
         std::fprintf(stderr, "vorel-sample-art: %s\n", error.c_str());
         return 1;
     }
-    if (argc == 3 && !write_preview(argv[2], title, palette)) return 1;
-    return 0;
+    if (!preview_path.empty() && !write_preview(preview_path, title, palette)) return 1;
+    return check_title(title) ? 0 : 1;
 }

@@ -1,28 +1,20 @@
 #include "tools/vorel-issue/issue_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "reader/data/builtin_items.h"
 #include "tools/vorel-issue/issue_text.h"
 
 namespace {
 
-void put_u16(std::string& out, uint16_t v) {
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
+void put_u16(std::string& out, size_t at, uint16_t v) {
+    out[at] = static_cast<char>(v & 0xFF);
+    out[at + 1] = static_cast<char>(v >> 8);
 }
 
-void put_i32(std::string& out, int32_t v) {
+void put_i32(std::string& out, size_t at, int32_t v) {
     const auto u = static_cast<uint32_t>(v);
-    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((u >> shift) & 0xFF);
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((u >> (8 * i)) & 0xFF);
 }
 
 uint16_t get_u16(std::string_view bytes, size_t at) {
@@ -37,39 +29,32 @@ int32_t get_i32(std::string_view bytes, size_t at) {
 }
 
 std::string section_name(int index) {
-    return "section " + std::to_string(index + 1) + " (" + std::string(kSectionTitles[index]) +
+    return "section " + std::to_string(index + 1) + " (" + std::string(section_title(index)) +
            ")";
-}
-
-std::string system_error(const std::string& what, const std::string& path) {
-    return what + " " + path + ": " + std::strerror(errno);
-}
-
-std::string directory_of(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
 }
 
 }  // namespace
 
+std::string_view section_title(int index) { return section_titles[index + 1]; }
+
 std::string encode_directory(const IssueDirectory& directory) {
-    std::string out;
-    put_u16(out, directory.unused);
-    put_u16(out, directory.issue_number);
-    for (int32_t length : directory.section_length) put_i32(out, length);
-    for (int32_t start : directory.section_start) put_i32(out, start);
+    std::string out(kDirectoryBytes, '\0');
+    put_u16(out, 0, directory.unused);
+    put_u16(out, kIssueNumberField, directory.issue_number);
+    for (int s = 0; s < kSectionCount; ++s) {
+        put_i32(out, kSectionLengthField + 4 * s, directory.section_length[s]);
+        put_i32(out, kSectionStartField + 4 * s, directory.section_start[s]);
+    }
     return out;
 }
 
 IssueDirectory decode_directory(std::string_view bytes) {
     IssueDirectory directory;
     directory.unused = get_u16(bytes, 0);
-    directory.issue_number = get_u16(bytes, 2);
+    directory.issue_number = get_u16(bytes, kIssueNumberField);
     for (int s = 0; s < kSectionCount; ++s) {
-        directory.section_length[s] = get_i32(bytes, 4 + 4 * s);
-        directory.section_start[s] = get_i32(bytes, 16 + 4 * s);
+        directory.section_length[s] = get_i32(bytes, kSectionLengthField + 4 * s);
+        directory.section_start[s] = get_i32(bytes, kSectionStartField + 4 * s);
     }
     return directory;
 }
@@ -77,17 +62,17 @@ IssueDirectory decode_directory(std::string_view bytes) {
 std::string encode_issue(const IssueContent& content) {
     IssueDirectory directory;
     directory.issue_number = content.issue_number;
-    int64_t next = kIssueHeadSize;
+    int64_t next = kDataFileHeadBytes;
     for (int s = 0; s < kSectionCount; ++s) {
         directory.section_start[s] = static_cast<int32_t>(next);
         directory.section_length[s] = static_cast<int32_t>(content.sections[s].size());
         next += static_cast<int64_t>(content.sections[s].size());
     }
-    std::string out(kIssueSignature);
+    std::string out(kDataFileSignature);
     out += encode_directory(directory);
     out.append(reinterpret_cast<const char*>(content.title_picture.data()),
                content.title_picture.size());
-    out.resize(kIssueHeadSize, '\0');
+    out.resize(kDataFileHeadBytes, '\0');
     for (const std::string& text : content.sections) out += text;
     return out;
 }
@@ -95,13 +80,14 @@ std::string encode_issue(const IssueContent& content) {
 IssueReport examine_issue(std::string_view file) {
     IssueReport report;
     report.file_size = file.size();
-    if (file.size() < static_cast<size_t>(kSignatureSize)) {
+    if (file.size() < static_cast<size_t>(kSignatureBytes)) {
         report.problems.push_back("the file is " + std::to_string(file.size()) +
-                                  " bytes, shorter than the 22-byte signature "
+                                  " bytes, shorter than the " + std::to_string(kSignatureBytes) +
+                                  "-byte signature "
                                   "(the reader stops with run-time error 100)");
         return report;
     }
-    report.signature_ok = file.substr(0, kSignatureSize) == kIssueSignature;
+    report.signature_ok = file.substr(0, kSignatureBytes) == kDataFileSignature;
     if (!report.signature_ok) {
         report.problems.push_back(
             "the signature is not \"Vorel Digest Dat File\" and byte 1Ah "
@@ -109,17 +95,19 @@ IssueReport examine_issue(std::string_view file) {
         return report;
     }
     if (file.size() < static_cast<size_t>(kTitlePictureOffset)) {
-        report.problems.push_back("the file ends inside the 28-byte directory "
+        report.problems.push_back("the file ends inside the " + std::to_string(kDirectoryBytes) +
+                                  "-byte directory "
                                   "(the reader stops with run-time error 100)");
         return report;
     }
     report.has_directory = true;
-    report.directory = decode_directory(file.substr(kDirectoryOffset, kDirectorySize));
-    report.has_picture = file.size() >= static_cast<size_t>(kIssueHeadSize);
+    report.directory = decode_directory(file.substr(kDirectoryOffset, kDirectoryBytes));
+    report.has_picture = file.size() >= static_cast<size_t>(kDataFileHeadBytes);
     if (report.has_picture)
-        report.title_picture = file.substr(kTitlePictureOffset, kTitlePictureSize);
+        report.title_picture = file.substr(kTitlePictureOffset, kTitlePictureBytes);
     else
-        report.problems.push_back("the file ends inside the 64000-byte title picture "
+        report.problems.push_back("the file ends inside the " +
+                                  std::to_string(kTitlePictureBytes) + "-byte title picture "
                                   "(the reader stops with run-time error 100)");
 
     for (int s = 0; s < kSectionCount; ++s) {
@@ -136,79 +124,17 @@ IssueReport examine_issue(std::string_view file) {
             report.problems.push_back(name + " lies outside the file (bytes " +
                                       std::to_string(start) + " to " + std::to_string(end) +
                                       " of a " + std::to_string(file.size()) + "-byte file)");
-        } else if (start < kIssueHeadSize && section.length > 0) {
+        } else if (start < kDataFileHeadBytes && section.length > 0) {
             report.notes.push_back(name + " starts inside the signature, directory or picture");
         }
         const int64_t from = std::clamp<int64_t>(start, 0, static_cast<int64_t>(file.size()));
         const int64_t to = std::clamp<int64_t>(end, from, static_cast<int64_t>(file.size()));
         section.bytes = file.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
         section.lines = count_reader_lines(section.bytes);
-        if (section.lines > kMaxReaderLines)
+        if (section.lines > kMaxPoolLines)
             report.notes.push_back(name + " has " + std::to_string(section.lines) +
                                    " lines; the reader shows at most the first " +
-                                   std::to_string(kMaxReaderLines));
+                                   std::to_string(kMaxPoolLines));
     }
     return report;
-}
-
-bool read_whole_file(const std::string& path, std::string& bytes, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = system_error("cannot open", path);
-        return false;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad()) {
-        error = system_error("cannot read", path);
-        return false;
-    }
-    bytes = std::move(buffer).str();
-    return true;
-}
-
-bool write_atomically_with(const std::string& path, const FileWriter& writer, std::string& error) {
-    std::string temp = directory_of(path) + "/.vorel-issue-XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) {
-        error = system_error("cannot create a temporary file beside", path);
-        return false;
-    }
-    // mkstemp makes the file private; give it the mode a new file would get.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    close(fd);
-
-    if (!writer(temp, error)) {
-        unlink(temp.c_str());
-        return false;
-    }
-    const int sync_fd = open(temp.c_str(), O_RDONLY);
-    if (sync_fd >= 0) {
-        fsync(sync_fd);
-        close(sync_fd);
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        error = system_error("cannot rename the temporary file to", path);
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
-bool write_file_atomically(const std::string& path, std::string_view bytes, std::string& error) {
-    return write_atomically_with(
-        path,
-        [&](const std::string& temp, std::string& write_error) {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.close();
-            if (!out) {
-                write_error = system_error("cannot write", path);
-                return false;
-            }
-            return true;
-        },
-        error);
 }

@@ -1,26 +1,17 @@
-// The issue file Vorel.dat: signature, directory, title picture, then the
-// texts of the three sections. Little-endian throughout.
+// The issue file Vorel.dat (its layout: common/issue_format/issue_format.h):
+// made from its parts, and examined as the reader would load it.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-inline constexpr std::string_view kIssueSignature{"Vorel Digest Dat File\x1A", 22};
-inline constexpr int kSignatureSize = 22;
-inline constexpr int kDirectorySize = 28;
-inline constexpr int kDirectoryOffset = kSignatureSize;
-inline constexpr int kTitlePictureOffset = kSignatureSize + kDirectorySize;  // 50
-inline constexpr int kTitlePictureSize = 320 * 200;
-inline constexpr int kIssueHeadSize = kTitlePictureOffset + kTitlePictureSize;  // 64050
-inline constexpr int kSectionCount = 3;
+#include "common/issue_format/issue_format.h"
 
-// Section 1..3 is found at index 0..2 of these tables.
-inline constexpr std::array<std::string_view, kSectionCount> kSectionTitles{
-    "Article", "Newsletter", "Memberlist"};
+// The title the reader shows for section index 0..2 (section 1..3).
+std::string_view section_title(int index);
 
 struct IssueDirectory {
     uint16_t unused = 0;  // the reader never reads it
@@ -62,20 +53,6 @@ struct IssueReport {
     std::vector<std::string> notes;     // loads, but worth knowing
 };
 
-// The reader's line pool holds at most this many lines.
-inline constexpr long kMaxReaderLines = 2048;
-
 // Examines a file's bytes as the reader would load them. Views point into
 // `file`, which must outlive the report.
 IssueReport examine_issue(std::string_view file);
-
-// Writes `bytes` to `path` through a temporary file in the same directory that
-// is renamed into place, so `path` is either untouched or complete.
-bool write_file_atomically(const std::string& path, std::string_view bytes, std::string& error);
-
-// The same for a writer that produces the file at the path it is given.
-using FileWriter = std::function<bool(const std::string& path, std::string& error)>;
-bool write_atomically_with(const std::string& path, const FileWriter& writer, std::string& error);
-
-// Reads a whole file.
-bool read_whole_file(const std::string& path, std::string& bytes, std::string& error);

@@ -12,11 +12,15 @@ namespace {
 IssueContent sample_content() {
     IssueContent content;
     content.issue_number = 0xBEEF;
-    content.title_picture.resize(kTitlePictureSize);
-    for (int i = 0; i < kTitlePictureSize; ++i) content.title_picture[i] = (i * 7) % 224;
+    content.title_picture.resize(kTitlePictureBytes);
+    for (int i = 0; i < kTitlePictureBytes; ++i) content.title_picture[i] = (i * 7) % 224;
     content.sections = {"first\r\nsection", "news\r\n", "x"};
     return content;
 }
+
+// File offsets of the directory fields of section s, 1..3.
+size_t length_at(int s) { return kDirectoryOffset + kSectionLengthField + 4 * (s - 1); }
+size_t start_at(int s) { return kDirectoryOffset + kSectionStartField + 4 * (s - 1); }
 
 void put_i32(std::string& file, size_t at, int32_t value) {
     for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -73,20 +77,20 @@ TEST(IssueFile, FindsWhatTheReaderWouldMeet) {
         std::string file;
         const char* mentions;
     } cases[] = {
-        {"shorter than the signature", good.substr(0, 21), "signature"},
-        {"wrong end of signature", [&] { std::string f = good; f[21] = 0; return f; }(),
+        {"shorter than the signature", good.substr(0, kSignatureBytes - 1), "signature"},
+        {"wrong end of signature", [&] { std::string f = good; f[kSignatureBytes - 1] = 0; return f; }(),
          "signature"},
         {"other letter case", [&] { std::string f = good; f[0] = 'v'; return f; }(), "signature"},
-        {"ends in the directory", good.substr(0, 49), "directory"},
-        {"ends in the picture", good.substr(0, 64049), "picture"},
+        {"ends in the directory", good.substr(0, kTitlePictureOffset - 1), "directory"},
+        {"ends in the picture", good.substr(0, kDataFileHeadBytes - 1), "picture"},
         {"section past the end", good.substr(0, good.size() - 1), "section 3"},
-        {"length 0", [&] { std::string f = good; put_i32(f, 30, 0); return f; }(),
+        {"length 0", [&] { std::string f = good; put_i32(f, length_at(2), 0); return f; }(),
          "section 2 (Newsletter) has length 0"},
-        {"negative length", [&] { std::string f = good; put_i32(f, 26, -3); return f; }(),
+        {"negative length", [&] { std::string f = good; put_i32(f, length_at(1), -3); return f; }(),
          "section 1 (Article) has length -3"},
-        {"negative start", [&] { std::string f = good; put_i32(f, 46, -1); return f; }(),
+        {"negative start", [&] { std::string f = good; put_i32(f, start_at(3), -1); return f; }(),
          "section 3"},
-        {"start far out", [&] { std::string f = good; put_i32(f, 38, 0x7FFFFFFF); return f; }(),
+        {"start far out", [&] { std::string f = good; put_i32(f, start_at(1), 0x7FFFFFFF); return f; }(),
          "outside the file"},
     };
     for (const auto& c : cases) {
@@ -98,64 +102,14 @@ TEST(IssueFile, FindsWhatTheReaderWouldMeet) {
 }
 
 TEST(IssueFile, SectionsInsideTheHeadLoadWithANote) {
-    std::string file = encode_issue(sample_content()).substr(0, kIssueHeadSize);
+    std::string file = encode_issue(sample_content()).substr(0, kDataFileHeadBytes);
     for (int s = 0; s < 3; ++s) {
-        put_i32(file, 26 + 4 * s, 10);
-        put_i32(file, 38 + 4 * s, 100 * s);
+        put_i32(file, length_at(s + 1), 10);
+        put_i32(file, start_at(s + 1), 100 * s);
     }
     const IssueReport report = examine_issue(file);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.notes.size(), 3u);
-}
-
-class AtomicWrite : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vorel_issue_file_test_" + std::to_string(getpid()));
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    size_t entries() const {
-        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_),
-                                                 std::filesystem::directory_iterator()));
-    }
-    std::filesystem::path dir_;
-};
-
-TEST_F(AtomicWrite, ReplacesTheFileWhole) {
-    const std::string path = (dir_ / "Vorel.dat").string();
-    std::string error, back;
-    ASSERT_TRUE(write_file_atomically(path, "old", error)) << error;
-    ASSERT_TRUE(write_file_atomically(path, "new contents", error)) << error;
-    ASSERT_TRUE(read_whole_file(path, back, error));
-    EXPECT_EQ(back, "new contents");
-    EXPECT_EQ(entries(), 1u);
-}
-
-TEST_F(AtomicWrite, AFailedWriterLeavesTheOldFileAndNoTemporary) {
-    const std::string path = (dir_ / "Vorel.dat").string();
-    std::string error, back;
-    ASSERT_TRUE(write_file_atomically(path, "old", error));
-    const bool written = write_atomically_with(
-        path,
-        [](const std::string& temp, std::string& write_error) {
-            std::ofstream(temp, std::ios::binary) << "half";
-            write_error = "disk full";
-            return false;
-        },
-        error);
-    EXPECT_FALSE(written);
-    EXPECT_EQ(error, "disk full");
-    ASSERT_TRUE(read_whole_file(path, back, error));
-    EXPECT_EQ(back, "old");
-    EXPECT_EQ(entries(), 1u);
-}
-
-TEST_F(AtomicWrite, AMissingDirectoryIsAnError) {
-    std::string error;
-    EXPECT_FALSE(write_file_atomically((dir_ / "no" / "Vorel.dat").string(), "x", error));
-    EXPECT_NE(error.find("no/Vorel.dat"), std::string::npos) << error;
 }
 
 }  // namespace

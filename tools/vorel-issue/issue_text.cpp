@@ -9,7 +9,7 @@ namespace {
 
 constexpr char32_t kByteOrderMark = 0xFEFF;
 constexpr char32_t kBullet = 0x2022;
-constexpr uint8_t kTab = 0x09;
+constexpr char32_t kTab = 0x09;  // code page 437 byte 09h, shown as its glyph ○
 constexpr uint8_t kLineFeed = 0x0A;
 constexpr uint8_t kCarriageReturn = 0x0D;
 
@@ -41,11 +41,11 @@ PcText utf8_to_pc_text(std::string_view utf8) {
     int column = 1;  // of the next character, in characters
     int width = 0;   // bytes on this line so far
     auto end_line = [&] {
-        if (width > kReaderColumns)
+        if (width > kLineBytes)
             result.warnings.push_back(
                 {line, 0,
                  std::to_string(width) + " columns wide; the reader shows the first " +
-                     std::to_string(kReaderColumns)});
+                     std::to_string(kLineBytes)});
         ++line;
         column = 1;
         width = 0;
@@ -84,7 +84,9 @@ PcText utf8_to_pc_text(std::string_view utf8) {
             if (*c == kBullet) message += "; use \u2219 or \u00B7 for a bullet";
             result.errors.push_back({line, column, message});
         } else {
-            if (*code == kTab)
+            // Only a real tab: the circle itself (as extract writes the byte)
+            // is what the author sees and gets.
+            if (*c == kTab)
                 result.warnings.push_back(
                     {line, column, "tab: the reader does not expand tabs, it shows one circle"});
             result.bytes += static_cast<char>(*code);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/issue_format/issue_format.h"
+
 // Where a text goes wrong, counted from 1; column 0 for a whole line.
 struct TextNote {
     int line = 0;
@@ -18,9 +20,6 @@ struct PcText {
     std::vector<TextNote> errors;    // any error: the text cannot be used
     std::vector<TextNote> warnings;  // usable, but the reader shows it otherwise
 };
-
-// The reader shows 80 columns; the rest of a longer line is dropped.
-inline constexpr int kReaderColumns = 80;
 
 // Converts UTF-8 text (LF or CR LF line ends, an optional byte order mark) to
 // code page 437 with CR LF line ends. Characters the reader cannot show are

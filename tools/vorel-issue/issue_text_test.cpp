@@ -73,6 +73,16 @@ TEST(IssueText, WideLinesAndTabsAreWarnings) {
     EXPECT_EQ(text.bytes.substr(text.bytes.size() - 3), "a\tb");
 }
 
+// Byte 09h comes back from extract as its glyph; built again, it is the same
+// byte and no tab warning, since the text holds no tab.
+TEST(IssueText, TheTabGlyphRoundTripsWithoutAWarning) {
+    const std::string extracted = pc_text_to_utf8("a\tb");
+    EXPECT_EQ(extracted, "a\u25CBb");
+    const PcText text = utf8_to_pc_text(extracted);
+    EXPECT_TRUE(text.warnings.empty());
+    EXPECT_EQ(text.bytes, "a\tb");
+}
+
 TEST(IssueText, BackToUtf8GivesTheAuthorsText) {
     const std::string original =
         "\u2554\u2550\u2550\u2557 Vorel Digest #12\n\u00AB greets \u00BB \u263A\n\n"

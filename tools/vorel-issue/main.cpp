@@ -1,152 +1,141 @@
 // vorel-issue: builds, inspects and unpacks the issue file Vorel.dat.
+#include <png.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "common/platform/types.h"
 #include "host/png/png_io.h"
-#include "reader/data/builtin_items.h"
-#include "reader/graphics/unpack_picture.h"
+#include "reader/graphics/palette_control.h"
+#include "tools/cli/tool_cli.h"
+#include "tools/files/file_io.h"
 #include "tools/vorel-issue/issue_file.h"
+#include "tools/vorel-issue/image_input.h"
 #include "tools/vorel-issue/issue_text.h"
+#include "tools/vorel-issue/title_maker.h"
+#include "tools/vorel-issue/title_preview.h"
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 
-constexpr int kPictureWidth = 320;
-constexpr int kPictureHeight = 200;
-constexpr int kFirstFixedColour = 224;  // 224..255 neither fade nor cycle
-
-const char* const kUsage =
-    "usage: vorel-issue build -o FILE --number N --title PICTURE.png\n"
-    "                         --article A.txt --newsletter B.txt --memberlist C.txt\n"
-    "       vorel-issue info FILE\n"
-    "       vorel-issue extract FILE DIR\n"
-    "       vorel-issue --help\n";
-
-const char* const kHelp =
+const char* const kDescription =
     "vorel-issue makes and examines Vorel.dat, the file that holds one issue of\n"
     "Vorel Digest: its number, its title picture and the texts of the sections\n"
-    "Article, Newsletter and Memberlist.\n"
-    "\n"
-    "  build    Writes FILE from a title picture and three texts. The picture is a\n"
-    "           320x200 indexed (palette) PNG whose indices are the reader's\n"
-    "           colours: 0 black, 1..223 fade in and cycle, 224..255 fixed. The\n"
-    "           texts are UTF-8 with LF or CR LF line ends; they are stored in code\n"
-    "           page 437 with CR LF. A character the reader cannot show is an error;\n"
-    "           a line wider than 80 columns is a warning. N is 0..65535. FILE is\n"
-    "           replaced only once it is complete.\n"
-    "  info     Checks FILE as the reader would load it and lists the issue number,\n"
-    "           every section's start, length and lines, and each problem found.\n"
-    "           Exit code 0 for a sound file, 1 otherwise.\n"
-    "  extract  Writes title.png (with the reader's graphics palette), article.txt,\n"
-    "           newsletter.txt and memberlist.txt (UTF-8, LF) into DIR.\n"
-    "\n"
-    "Exit codes: 0 success, 1 failure, 2 wrong usage.\n";
+    "Article, Newsletter and Memberlist.";
+
+const char* const kFooter =
+    "Exit codes: 0 success, 1 failure, 2 wrong usage.\n"
+    "'vorel-issue COMMAND --help' describes each command.";
+
+const char* const kBuildDescription =
+    "Writes FILE from a title picture and three texts. The picture is a\n"
+    "320x200 indexed (palette) PNG whose indices are the reader's colours:\n"
+    "0 black, 1..223 fade in and cycle, 224..255 fixed; 'vorel-issue title'\n"
+    "makes one from any picture and explains the colours. The texts are UTF-8\n"
+    "with LF or CR LF line ends; they are stored in code page 437 with CR LF.\n"
+    "A character the reader cannot show is an error; a line wider than 80\n"
+    "columns is a warning. FILE is replaced only once it is complete.";
+
+const char* const kInfoDescription =
+    "Checks FILE as the reader would load it and lists the issue number, every\n"
+    "section's start, length and lines, and each problem found. Exit code 0 for\n"
+    "a file the reader will show as intended, 1 otherwise.";
+
+const char* const kExtractDescription =
+    "Writes title.png (with the reader's graphics palette), article.txt,\n"
+    "newsletter.txt and memberlist.txt (UTF-8, LF) into DIR.";
 
 const std::array<const char*, kSectionCount> kSectionOptions = {"--article", "--newsletter",
                                                                 "--memberlist"};
 const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "newsletter.txt",
                                                               "memberlist.txt"};
 
-int usage_error(const std::string& message) {
-    std::cerr << "vorel-issue: " << message << "\n" << kUsage;
-    return kExitUsage;
-}
-
 int failure(const std::string& message) {
     std::cerr << "vorel-issue: " << message << "\n";
     return kExitFailure;
-}
-
-std::optional<uint16_t> parse_issue_number(const std::string& text) {
-    if (text.empty() || text.size() > 5) return std::nullopt;
-    long value = 0;
-    for (char ch : text) {
-        if (ch < '0' || ch > '9') return std::nullopt;
-        value = value * 10 + (ch - '0');
-    }
-    if (value > 65535) return std::nullopt;
-    return static_cast<uint16_t>(value);
 }
 
 // --- build ---------------------------------------------------------------
 
 struct BuildOptions {
     std::string output;
-    std::string number;
+    int number = 0;
     std::string title;
     std::array<std::string, kSectionCount> texts;
 };
 
-// Takes "--name VALUE" or "--name=VALUE"; returns 0 or an exit code.
-int parse_build_options(const std::vector<std::string>& args, BuildOptions& options) {
-    std::map<std::string, std::string*> fields = {
-        {"-o", &options.output},       {"--output", &options.output},
-        {"--number", &options.number}, {"--title", &options.title},
-        {"--article", &options.texts[0]}, {"--newsletter", &options.texts[1]},
-        {"--memberlist", &options.texts[2]}};
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::optional<std::string> value;
-        if (const size_t eq = name.find('='); name.starts_with("--") && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name.resize(eq);
-        }
-        const auto field = fields.find(name);
-        if (field == fields.end()) return usage_error("build: unknown argument '" + args[i] + "'");
-        if (!value) {
-            if (i + 1 >= args.size()) return usage_error("build: " + name + " needs a value");
-            value = args[++i];
-        }
-        if (!field->second->empty()) return usage_error("build: " + name + " given twice");
-        if (value->empty()) return usage_error("build: " + name + " needs a value");
-        *field->second = *value;
-    }
-    const std::array<std::pair<const char*, const std::string*>, 6> required = {{
-        {"-o", &options.output},
-        {"--number", &options.number},
-        {"--title", &options.title},
-        {kSectionOptions[0], &options.texts[0]},
-        {kSectionOptions[1], &options.texts[1]},
-        {kSectionOptions[2], &options.texts[2]},
-    }};
-    for (const auto& [name, field] : required)
-        if (field->empty()) return usage_error(std::string("build: ") + name + " is missing");
-    return kExitOk;
+const char* const kTitleHint =
+    "make one from any PNG or JPEG with 'vorel-issue title PICTURE -o TITLE.png' "
+    "(see 'vorel-issue title --help')";
+
+// What kind of picture a file holds, for the messages.
+std::string picture_kind(const std::string& bytes, const png_image& header, bool is_png) {
+    if (bytes.empty()) return "an empty file";
+    if (bytes.starts_with("\xFF\xD8\xFF")) return "a JPEG";
+    if (!is_png) return "not a PNG";
+    if (header.format & PNG_FORMAT_FLAG_COLORMAP) return "an indexed PNG";
+    const bool colour = header.format & PNG_FORMAT_FLAG_COLOR;
+    const bool alpha = header.format & PNG_FORMAT_FLAG_ALPHA;
+    return std::string(colour ? "an RGB" : "a greyscale") + (alpha ? " PNG with alpha" : " PNG");
 }
 
+// Takes the title picture, or lists every reason it cannot be taken.
 bool load_title_picture(const std::string& path, std::vector<uint8_t>& pixels) {
-    const std::string accepted =
-        "the title picture must be a 320x200 indexed (palette) PNG; its indices are "
-        "stored as the reader's colours";
+    std::string bytes, error;
+    if (!read_whole_file(path, bytes, error)) {
+        failure(error);
+        return false;
+    }
+    png_image header{};
+    header.version = PNG_IMAGE_VERSION;
+    const bool is_png =
+        png_image_begin_read_from_memory(&header, bytes.data(), bytes.size()) != 0;
+    std::vector<std::string> problems;
+    const std::string kind = picture_kind(bytes, header, is_png);
+    if (!is_png || !(header.format & PNG_FORMAT_FLAG_COLORMAP))
+        problems.push_back("it is " + kind + "; the reader's colours come from the indices of "
+                           "an indexed (palette) PNG");
+    if (is_png && (header.width != kScreenWidth || header.height != kScreenHeight))
+        problems.push_back("it is " + std::to_string(header.width) + "x" +
+                           std::to_string(header.height) + " pixels; the reader's screen is " +
+                           std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight));
+    if (is_png) png_image_free(&header);
     IndexedImage image;
-    std::string error;
-    if (!read_png_indexed(path, image, error)) {
-        failure(path + ": " + error + "; " + accepted);
+    if (problems.empty() && !read_png_indexed(path, image, error)) problems.push_back(error);
+    if (!problems.empty()) {
+        std::cerr << "vorel-issue: " << path
+                  << ": the title picture must be a 320x200 indexed (palette) PNG whose "
+                     "indices are the reader's colours:\n";
+        for (const std::string& problem : problems) std::cerr << "  - " << problem << "\n";
+        std::cerr << "  " << kTitleHint << "\n";
         return false;
     }
-    if (image.width != kPictureWidth || image.height != kPictureHeight) {
-        failure(path + ": the picture is " + std::to_string(image.width) + "x" +
-                std::to_string(image.height) + "; " + accepted);
-        return false;
-    }
-    long fixed = 0;
-    for (uint8_t index : image.pixels)
+    long fixed = 0, highlighted = 0, recoloured = 0;
+    const auto reader_palette = reader_graphics_palette_rgb();
+    for (uint8_t index : image.pixels) {
         if (index >= kFirstFixedColour) ++fixed;
+        if (index >= kFirstFrameEntry && index <= kLastFrameEntry) ++highlighted;
+        if (index >= image.palette.size() || image.palette[index] != reader_palette[index])
+            ++recoloured;
+    }
     if (fixed > 0)
         std::cerr << "vorel-issue: warning: " << path << ": " << fixed
                   << " pixels use colours 224..255, which neither fade in nor cycle\n";
+    if (highlighted > 0)
+        std::cerr << "vorel-issue: warning: " << path << ": " << highlighted << " pixels use colours "
+                  << int{kFirstFrameEntry} << ".." << int{kLastFrameEntry}
+                  << ", the menu's frames, which change with its highlight\n";
+    if (recoloured > 0)
+        std::cerr << "vorel-issue: warning: " << path << ": " << recoloured
+                  << " pixels have another colour in the picture's palette than in the "
+                     "reader's; the reader shows its own colours; "
+                  << kTitleHint << "\n";
     pixels = std::move(image.pixels);
     return true;
 }
@@ -173,23 +162,16 @@ bool load_section_text(const std::string& path, std::string& pc_bytes) {
         failure(path + ": the text is empty; a section needs at least 1 byte");
         return false;
     }
-    if (const long lines = count_reader_lines(text.bytes); lines > kMaxReaderLines)
+    if (const long lines = count_reader_lines(text.bytes); lines > kMaxPoolLines)
         std::cerr << "vorel-issue: warning: " << path << ": " << lines
-                  << " lines; the reader shows at most the first " << kMaxReaderLines << "\n";
+                  << " lines; the reader shows at most the first " << kMaxPoolLines << "\n";
     pc_bytes = text.bytes;
     return true;
 }
 
-int run_build(const std::vector<std::string>& args) {
-    BuildOptions options;
-    if (const int code = parse_build_options(args, options); code != kExitOk) return code;
-    const std::optional<uint16_t> number = parse_issue_number(options.number);
-    if (!number)
-        return usage_error("build: --number must be a whole number from 0 to 65535, not '" +
-                           options.number + "'");
-
+int run_build(const BuildOptions& options) {
     IssueContent content;
-    content.issue_number = *number;
+    content.issue_number = static_cast<uint16_t>(options.number);
     bool ok = load_title_picture(options.title, content.title_picture);
     for (int s = 0; s < kSectionCount; ++s)
         ok = load_section_text(options.texts[s], content.sections[s]) && ok;
@@ -198,28 +180,30 @@ int run_build(const std::vector<std::string>& args) {
     const std::string file = encode_issue(content);
     std::string error;
     if (!write_file_atomically(options.output, file, error)) return failure(error);
-    std::cout << options.output << ": issue #" << *number << ", " << file.size() << " bytes\n";
+    std::cout << options.output << ": issue #" << options.number << ", " << file.size() << " bytes\n";
     return kExitOk;
 }
 
 // --- info ----------------------------------------------------------------
 
-int run_info(const std::vector<std::string>& args) {
-    if (args.size() != 1) return usage_error("info takes one file");
+int run_info(const std::string& path) {
     std::string file, error;
-    if (!read_whole_file(args[0], file, error)) return failure(error);
+    if (!read_whole_file(path, file, error)) return failure(error);
     const IssueReport report = examine_issue(file);
 
-    std::printf("%s: %zu bytes\n", args[0].c_str(), report.file_size);
-    if (report.file_size >= static_cast<size_t>(kSignatureSize))
+    std::printf("%s: %zu bytes\n", path.c_str(), report.file_size);
+    if (report.file_size >= static_cast<size_t>(kSignatureBytes))
         std::printf("signature   %s\n", report.signature_ok ? "ok" : "wrong");
     if (report.has_directory) {
         std::printf("issue       #%u\n", report.directory.issue_number);
-        std::printf("picture     %s\n", report.has_picture ? "64000 bytes at 50" : "incomplete");
+        if (report.has_picture)
+            std::printf("picture     %d bytes at %d\n", kTitlePictureBytes, kTitlePictureOffset);
+        else
+            std::printf("picture     incomplete\n");
         for (int s = 0; s < kSectionCount; ++s) {
             const SectionReport& section = report.sections[s];
             std::printf("section %d   %-10s  start %10d  length %10d  lines %6ld\n", s + 1,
-                        std::string(kSectionTitles[s]).c_str(), section.start, section.length,
+                        std::string(section_title(s)).c_str(), section.start, section.length,
                         section.lines);
         }
     }
@@ -231,41 +215,27 @@ int run_info(const std::vector<std::string>& args) {
                     report.problems.size(), report.problems.size() == 1 ? "" : "s");
         return kExitFailure;
     }
-    std::printf("sound\n");
+    std::printf("the reader will show this file as intended\n");
     return kExitOk;
 }
 
 // --- extract -------------------------------------------------------------
 
-// The reader's graphics palette as a monitor shows it.
-std::vector<std::array<uint8_t, 3>> graphics_palette_rgb() {
-    Palette palette{};
-    uint8_t* bytes = palette.data();
-    unpack_picture(graphics_palette_item.bytes, graphics_palette_item.length, bytes,
-                   static_cast<uint16_t>(palette.size()));
-    std::vector<std::array<uint8_t, 3>> rgb(256);
-    for (int entry = 0; entry < 256; ++entry)
-        for (int c = 0; c < 3; ++c) rgb[entry][c] = dac_to_8bit(bytes[entry * 3 + c]);
-    return rgb;
-}
-
-int run_extract(const std::vector<std::string>& args) {
-    if (args.size() != 2) return usage_error("extract takes a file and a directory");
-    const std::string& directory = args[1];
+int run_extract(const std::string& path, const std::string& directory) {
     std::string file, error;
-    if (!read_whole_file(args[0], file, error)) return failure(error);
+    if (!read_whole_file(path, file, error)) return failure(error);
     const IssueReport report = examine_issue(file);
     if (!report.has_picture)
-        return failure(args[0] + ": " +
+        return failure(path + ": " +
                        (report.problems.empty() ? "not an issue file" : report.problems[0]));
     if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
         return failure("cannot create " + directory + ": " + std::strerror(errno));
 
     IndexedImage image;
-    image.width = kPictureWidth;
-    image.height = kPictureHeight;
+    image.width = kScreenWidth;
+    image.height = kScreenHeight;
     image.pixels.assign(report.title_picture.begin(), report.title_picture.end());
-    image.palette = graphics_palette_rgb();
+    image.palette = reader_graphics_palette_rgb();
     const std::string picture_path = directory + "/title.png";
     if (!write_atomically_with(
             picture_path,
@@ -287,19 +257,179 @@ int run_extract(const std::vector<std::string>& args) {
     return kExitOk;
 }
 
+// --- title ---------------------------------------------------------------
+
+const char* const kTitleDescription =
+    "Makes a title picture for 'build --title' from any PNG or JPEG, of any size\n"
+    "and colour type, and writes it as a 320x200 indexed PNG in the reader's\n"
+    "colours (what you see when you open it is the picture before it cycles).\n"
+    "\n"
+    "The reader's colours: 0 is black. 1..223 are a ramp of blue, grey and\n"
+    "purple that fades in and then cycles: the reader's timer moves every colour\n"
+    "two places down the ramp 18 times a second, so a band of colour flows from\n"
+    "the bright parts of the picture to the dark ones. 224..255 are fixed\n"
+    "colours (greens, greys, white) that the logo and the menu also use;\n"
+    "226..229 change with the menu's highlight and are left out.\n"
+    "\n"
+    "The picture is fitted to the screen's 4:3 shape (its 320x200 pixels are\n"
+    "taller than wide): --fit crop fills the screen, --fit pad shows all of it\n"
+    "between black bars. Its brightness becomes a place in the ramp (below\n"
+    "--black it is colour 0). --fixed MASK.png keeps the parts where the mask\n"
+    "(a picture of the same size) is light in their own colours, the nearest\n"
+    "fixed ones, dithered unless --no-dither; --fixed all does so everywhere.\n"
+    "\n"
+    "The logo covers the middle of the screen at the opening and closing\n"
+    "(docs/title-overlay.png), the menu the left part while the reader waits\n"
+    "for a choice (docs/menu-overlay.png). --preview writes an animated GIF of\n"
+    "the picture as the reader shows it, run in the reader itself.";
+
+struct TitleCommand {
+    std::string input;
+    std::string output;
+    std::string fit = "crop";
+    double black = TitleOptions{}.black_below;
+    int turns = TitleOptions{}.turns;
+    std::string fixed;
+    bool no_dither = false;
+    std::string preview;
+    int number = 1;
+};
+
+bool read_picture_file(const std::string& path, RgbImage& image) {
+    std::string bytes, error;
+    if (!read_whole_file(path, bytes, error)) {
+        failure(error);
+        return false;
+    }
+    if (!decode_image(bytes, image, error)) {
+        failure(path + ": " + error);
+        return false;
+    }
+    return true;
+}
+
+int run_title(const TitleCommand& command) {
+    TitleOptions options;
+    options.fit = command.fit == "pad" ? TitleFit::pad : TitleFit::crop;
+    options.black_below = command.black;
+    options.turns = command.turns;
+    options.dither = !command.no_dither;
+    RgbImage input;
+    if (!read_picture_file(command.input, input)) return kExitFailure;
+    FixedParts fixed;
+    if (command.fixed == "all") {
+        fixed.kind = FixedParts::Kind::all;
+    } else if (!command.fixed.empty()) {
+        fixed.kind = FixedParts::Kind::mask;
+        if (!read_picture_file(command.fixed, fixed.mask)) return kExitFailure;
+        if (fixed.mask.width != input.width || fixed.mask.height != input.height)
+            return failure(command.fixed + ": the mask is " + std::to_string(fixed.mask.width) +
+                           "x" + std::to_string(fixed.mask.height) + ", the picture " +
+                           std::to_string(input.width) + "x" + std::to_string(input.height) +
+                           "; they must be the same size");
+    }
+    IndexedImage title;
+    title.width = kScreenWidth;
+    title.height = kScreenHeight;
+    title.pixels = make_title_picture(input, options, fixed);
+    title.palette = reader_graphics_palette_rgb();
+
+    std::string error;
+    if (!command.preview.empty()) {
+        std::vector<RgbImage> frames;
+        if (!capture_title_preview(title.pixels, static_cast<uint16_t>(command.number), frames,
+                                   error) ||
+            !write_preview_gif(command.preview, frames, error))
+            return failure(error + "; nothing written");
+    }
+    if (!write_atomically_with(
+            command.output,
+            [&](const std::string& temp, std::string& write_error) {
+                return write_png_indexed(temp, title, write_error);
+            },
+            error))
+        return failure(error);
+    std::cout << command.output << ": title picture, 320x200 in the reader's colours";
+    if (!command.preview.empty()) std::cout << "; preview " << command.preview;
+    std::cout << "\n";
+    return kExitOk;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.empty()) return usage_error("no command given");
-    const std::string command = args[0];
-    args.erase(args.begin());
-    if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage << "\n" << kHelp;
-        return kExitOk;
-    }
-    if (command == "build") return run_build(args);
-    if (command == "info") return run_info(args);
-    if (command == "extract") return run_extract(args);
-    return usage_error("unknown command '" + command + "'");
+    CLI::App app(kDescription, "vorel-issue");
+    app.footer(kFooter);
+    add_version_flag(app);
+    app.require_subcommand(1);
+
+    BuildOptions build;
+    CLI::App* build_command = app.add_subcommand("build", kBuildDescription);
+    auto not_empty = [](const std::string& value) {
+        return value.empty() ? std::string("needs a value") : std::string();
+    };
+    build_command->add_option("-o,--output", build.output, "The issue file to write")
+        ->required()
+        ->check(not_empty)
+        ->type_name("FILE");
+    build_command->add_option("--number", build.number, "The issue number, 0..65535")
+        ->required()
+        ->check(CLI::Range(0, 65535))
+        ->type_name("N");
+    build_command->add_option("--title", build.title, "The title picture")
+        ->required()
+        ->check(not_empty)
+        ->type_name("PICTURE.png");
+    for (int s = 0; s < kSectionCount; ++s)
+        build_command
+            ->add_option(kSectionOptions[s], build.texts[s],
+                         "The text of section " + std::to_string(s + 1) + ", " +
+                             std::string(section_title(s)))
+            ->required()
+            ->check(not_empty)
+            ->type_name("TEXT.txt");
+
+    std::string info_path;
+    CLI::App* info_command = app.add_subcommand("info", kInfoDescription);
+    info_command->add_option("FILE", info_path, "The issue file")->required();
+
+    std::string extract_path, extract_directory;
+    CLI::App* extract_command = app.add_subcommand("extract", kExtractDescription);
+    extract_command->add_option("FILE", extract_path, "The issue file")->required();
+    extract_command->add_option("DIR", extract_directory, "Where the files go; made if missing")
+        ->required();
+
+    TitleCommand title;
+    CLI::App* title_command = app.add_subcommand("title", kTitleDescription);
+    title_command->add_option("INPUT", title.input, "A PNG or JPEG picture")->required();
+    title_command->add_option("-o,--output", title.output, "The title picture to write")
+        ->required()
+        ->check(not_empty)
+        ->type_name("OUTPUT.png");
+    title_command->add_option("--fit", title.fit, "crop: fill the screen; pad: black bars")
+        ->check(CLI::IsMember({"crop", "pad"}))
+        ->capture_default_str();
+    title_command->add_option("--black", title.black, "Brightness 0..1 below which it is black")
+        ->check(CLI::Range(0.0, 1.0))
+        ->capture_default_str()
+        ->type_name("LEVEL");
+    title_command->add_option("--turns", title.turns, "Times the brightness goes round the ramp")
+        ->check(CLI::Range(1, 16))
+        ->capture_default_str()
+        ->type_name("N");
+    title_command->add_option("--fixed", title.fixed, "Parts in the fixed colours")
+        ->type_name("MASK.png|all");
+    title_command->add_flag("--no-dither", title.no_dither, "No dithering in the fixed colours");
+    title_command->add_option("--preview", title.preview, "An animated GIF as the reader shows it")
+        ->type_name("PREVIEW.gif");
+    title_command->add_option("--number", title.number, "The issue number in the preview's menu")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str()
+        ->type_name("N");
+
+    if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
+    if (title_command->parsed()) return run_title(title);
+    if (build_command->parsed()) return run_build(build);
+    if (info_command->parsed()) return run_info(info_path);
+    return run_extract(extract_path, extract_directory);
 }

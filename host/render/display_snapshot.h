@@ -1,7 +1,7 @@
-// A copy of what decides the emulated display's look, so the window redraws
+// A copy of what decides the emulated display's look, so a backend redraws
 // only what changed: a program idling in a static screen then costs a
 // comparison per frame, not a render, and a moving cursor redraws one row.
-// This is the window's one change detection.
+// This is a backend's one change detection.
 #pragma once
 
 #include <array>

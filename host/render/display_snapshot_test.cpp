@@ -1,4 +1,4 @@
-#include "host/sdl/display_snapshot.h"
+#include "host/render/display_snapshot.h"
 
 #include <gtest/gtest.h>
 

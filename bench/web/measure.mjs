@@ -1,0 +1,190 @@
+// Measures the web edition (build-web/site) in headless chromium, by hand:
+//   - the site's size, file by file and in total, raw and gzipped (level 9);
+//   - the time from navigation to the intro's first frame on the canvas
+//     (performance.now() of the page at its first putImageData), median of 5
+//     cold loads, each in a fresh browser context;
+//   - the reader's opening (6 s) and closing (0.5 s) waits as the page runs
+//     them (polled every 50 ms: a figure to a tenth of a second);
+//   - the CPU share of one core while the reader idles 10 s in its menu
+//     (colours cycling) and in its viewer, and while the intro turns its
+//     globe: all of chromium's processes (/proc CPU time of the browser and
+//     its children) and the page's main thread alone (Chrome DevTools
+//     Protocol, Performance.getMetrics TaskDuration).
+// Usage: node bench/web/measure.mjs   (bench/web/measure.sh builds first)
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+// playwright-core is installed for the browser tests (tests/browser).
+import { chromium, pressKey, serve, siteDir, waitForStatus } from '../../tests/browser/harness.mjs';
+
+const kSeconds = 10;
+const kLoads = 5;
+
+function siteSize() {
+  let raw = 0;
+  let gzipped = 0;
+  const rows = [];
+  for (const file of fs.readdirSync(siteDir).sort()) {
+    const bytes = fs.readFileSync(path.join(siteDir, file));
+    const packed = zlib.gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    gzipped += packed;
+    rows.push(`  ${file.padEnd(14)} ${String(bytes.length).padStart(8)} ${String(packed).padStart(8)}`);
+  }
+  console.log('site size (bytes)        raw  gzipped');
+  console.log(rows.join('\n'));
+  console.log(`  ${'total'.padEnd(14)} ${String(raw).padStart(8)} ${String(gzipped).padStart(8)}` +
+    `   (${(raw / 1024).toFixed(1)} KiB raw, ${(gzipped / 1024).toFixed(1)} KiB gzipped)`);
+}
+
+// CPU time (ns) of a process and all its descendants, from /proc.
+function treeCpuNs(rootPid) {
+  const children = new Map();
+  const cpu = new Map();
+  const tick = 1e9 / 100;  // USER_HZ
+  for (const entry of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    let stat;
+    try {
+      stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
+    } catch {
+      continue;
+    }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const pid = Number(entry);
+    const ppid = Number(fields[1]);
+    cpu.set(pid, (Number(fields[11]) + Number(fields[12])) * tick);
+    if (!children.has(ppid)) children.set(ppid, []);
+    children.get(ppid).push(pid);
+  }
+  let total = 0;
+  const stack = [rootPid];
+  while (stack.length) {
+    const pid = stack.pop();
+    total += cpu.get(pid) || 0;
+    stack.push(...(children.get(pid) || []));
+  }
+  return total;
+}
+
+async function taskSeconds(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  return metrics.find((m) => m.name === 'TaskDuration').value;
+}
+
+async function cpuShare(server, page, cdp, what) {
+  const pid = server.process().pid;
+  const cpu0 = treeCpuNs(pid);
+  const task0 = await taskSeconds(cdp);
+  const t0 = process.hrtime.bigint();
+  await page.waitForTimeout(kSeconds * 1000);
+  const elapsed = Number(process.hrtime.bigint() - t0);
+  const all = (treeCpuNs(pid) - cpu0) / elapsed;
+  const main = ((await taskSeconds(cdp)) - task0) * 1e9 / elapsed;
+  console.log(`  ${what.padEnd(34)} ${(all * 100).toFixed(2).padStart(6)} %   ${(main * 100).toFixed(2).padStart(6)} %`);
+}
+
+async function main() {
+  siteSize();
+  const site = await serve(siteDir);
+  const server = await chromium.launchServer({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
+  const browser = await chromium.connect(server.wsEndpoint());
+  try {
+    const firsts = [];
+    for (let i = 0; i < kLoads; ++i) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      await page.goto(site.url);
+      const status = await waitForStatus(page, (s) => s.firstFrameMs !== null, 'the first frame');
+      firsts.push(status.firstFrameMs);
+      if (i === kLoads - 1) {
+        // Where the time of one load went, from the page's own marks.
+        const steps = await page.evaluate(() => [
+          ...performance.getEntriesByType('resource').map((e) => [`${e.name.split('/').pop()} loaded`, e.responseEnd]),
+          ['page script started', performance.getEntriesByName('vorel:page started')[0]?.startTime],
+          ...performance.getEntriesByType('mark').filter((m) => m.name.startsWith('vorel:') && m.name !== 'vorel:page started')
+            .map((m) => [m.name.slice(6), m.startTime]),
+        ]);
+        steps.sort((a, b) => a[1] - b[1]);
+        console.log(`one load: ${steps.map(([what, t]) => `${what} ${t.toFixed(0)} ms`).join(', ')}`);
+      }
+      await context.close();
+    }
+    firsts.sort((a, b) => a - b);
+    console.log(`navigation to the intro's first frame: median ${firsts[kLoads >> 1].toFixed(0)} ms` +
+      ` (${firsts.map((t) => t.toFixed(0)).join(', ')} ms)`);
+
+    const context = await browser.newContext();
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.goto(site.url);
+    console.log(`CPU share of one core over ${kSeconds} s       chromium   page main thread`);
+    await waitForStatus(page, (s) => s.program === 'intro' && s.mode === 0x13, 'the intro');
+    await page.waitForTimeout(2000);
+    await cpuShare(server, page, cdp, 'intro, globe turning');
+    await pressKey(page, 'Space');
+    // The reader's opening: 600 steps of 10 ms with the logo, then the menu.
+    await waitForStatus(page, (s) => s.program === 'reader' && s.mode === 0x13, 'the reader');
+    const opening0 = Date.now();
+    await waitForStatus(page, (s) => s.waitingForKey, 'the menu');
+    const opening = (Date.now() - opening0) / 1000;
+    const canvasSize = await page.evaluate(() => {
+      const box = document.getElementById('screen').getBoundingClientRect();
+      return { width: box.width, height: box.height };
+    });
+    await page.waitForTimeout(1000);
+    await cpuShare(server, page, cdp, 'reader menu, colours cycling');
+    await pressKey(page, 'Enter');
+    await waitForStatus(page, (s) => s.mode === 0x03 && s.waitingForKey, 'the viewer');
+    await page.waitForTimeout(1000);
+    await cpuShare(server, page, cdp, 'reader viewer');
+    // Back to the menu and out: the closing logo waits 500 steps of 1 ms.
+    await pressKey(page, 'Escape');
+    await waitForStatus(page, (s) => s.mode === 0x13 && s.waitingForKey, 'the menu');
+    await pressKey(page, 'ArrowUp');
+    const closing0 = Date.now();
+    await page.keyboard.press('Enter');
+    await waitForStatus(page, (s) => s.ended, 'the reader to end');
+    const closing = (Date.now() - closing0) / 1000;
+    await context.close();
+
+    // For comparison: chromium with a blank page, and with a page that does
+    // nothing but redraw a 320x200 canvas shown at the same size, as often
+    // as the menu's colours change (at every timer tick, 18.2 times a second).
+    const reference = await browser.newContext();
+    const blank = await reference.newPage();
+    const refCdp = await reference.newCDPSession(blank);
+    await refCdp.send('Performance.enable');
+    await blank.goto('about:blank');
+    await blank.waitForTimeout(1000);
+    await cpuShare(server, blank, refCdp, 'reference: a blank page');
+    await blank.setContent(`<body style="margin:0;background:#000">
+      <canvas width="320" height="200" style="width:${canvasSize.width}px;height:${canvasSize.height}px;
+        image-rendering:pixelated"></canvas><script>
+      const context = document.querySelector('canvas').getContext('2d', { alpha: false, willReadFrequently: true });
+      const image = new ImageData(320, 200);
+      let step = 0;
+      setInterval(() => {
+        step += 1;
+        for (let i = 0; i < image.data.length; i += 4) {
+          image.data[i] = (i / 4 + step) & 255;
+          image.data[i + 3] = 255;
+        }
+        requestAnimationFrame(() => context.putImageData(image, 0, 0));
+      }, 1000 / 18.2);
+      </script></body>`);
+    await blank.waitForTimeout(1000);
+    await cpuShare(server, blank, refCdp, 'reference: a canvas redrawn 18.2/s');
+    console.log(`reader's opening, mode 13h to the menu: ${opening.toFixed(2)} s (600 steps of 10 ms)`);
+    console.log(`EXIT TO DOS, Enter to the end: ${closing.toFixed(2)} s (500 steps of 1 ms, then shutdown)`);
+  } finally {
+    await browser.close();
+    await server.close();
+    site.close();
+  }
+  const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+  console.log(`machine load average while measuring: ${load}`);
+}
+
+await main();

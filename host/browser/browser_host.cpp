@@ -1,0 +1,210 @@
+// The browser backend: the program runs in a WebAssembly module on the page's
+// main thread. Its waits become sleeps through Asyncify (the program's stack
+// is unwound and the browser gets its turn), its clock is the page's, and its
+// screen goes to the page's canvas. The page's side of each call below is in
+// browser_library.js and site/page.js.
+#include "host/browser/browser_host.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "common/platform/timing.h"
+#include "host/browser/dom_keys.h"
+#include "host/render/display_snapshot.h"
+#include "host/render/render.h"
+
+extern "C" {
+// Milliseconds of the page's clock (performance.now()).
+double vorel_js_now();
+// Gives the browser its turn for `ms` milliseconds; with `wake_on_key` a key
+// event ends the sleep early.
+void vorel_js_sleep(double ms, int wake_on_key);
+// Takes the oldest key event the page holds: its code (NUL-terminated in
+// `code`), character and flags (dom_keys.h). 0 when there is none.
+int vorel_js_take_key(char* code, int code_size, int32_t* character, int32_t* flags);
+// A frame of RGBA pixels for the canvas; the page copies it at once.
+void vorel_js_present(const uint8_t* rgba, int width, int height);
+void vorel_js_mode_set(int mode);
+// Whether the program is waiting for a key with nothing to do.
+void vorel_js_waiting(int waiting);
+void vorel_js_bell(int hz, int ms);
+// The program has ended; `text` is its text screen as the DOS prompt shows it.
+void vorel_js_ended(int exit_code, const char* text);
+}
+
+namespace {
+
+constexpr uint64_t kMs = kNsPerMs;
+// The emulated clock follows the page's clock. Time the program spends (a
+// delay, a port access, an empty keyboard poll) is counted at once and slept
+// off once it adds up to more than kOwedSleepNs: the browser's timers are
+// coarse (nested timeouts wait at least 4 ms). What a sleep oversleeps is not
+// counted, so a loop of 600 delays of 10 ms takes 6 s, not 600 oversleeps
+// more; the page's clock may run ahead of the emulated one by at most
+// kMaxLagNs (a busy program), and a program that waits for a key catches up.
+constexpr uint64_t kOwedSleepNs = 4 * kMs;
+constexpr uint64_t kMaxLagNs = 20 * kMs;
+// A program that computes without waiting still gives the page its turn
+// this often, so the page never freezes.
+constexpr uint64_t kLongestBusyNs = 50 * kMs;
+constexpr uint64_t kIdleStepNs = 10 * kNsPerUs;  // an empty keyboard poll takes this long
+// Reading the page's clock is a call out of WebAssembly; between two of the
+// program's sleeps it is read at every this many clock queries, and whenever a
+// wait may be owed. Programs make thousands of service calls a second (each
+// port access is one) and run only briefly between sleeps.
+constexpr int kClockQueriesPerRead = 32;
+// Polls in a row that find nothing before the program counts as waiting for
+// a key: it then sleeps until a key, the next tick or the cursor's blink.
+constexpr int kIdleStreakForLongSleep = 3;
+
+class BrowserHost final : public Host {
+public:
+    explicit BrowserHost(const HostOptions& options) : options_(options), start_ms_(vorel_js_now()) {}
+
+    uint64_t now_ns() override {
+        if (++clock_queries_ >= kClockQueriesPerRead) read_clock();
+        return std::max(spent_ns_, real_ns_ > kMaxLagNs ? real_ns_ - kMaxLagNs : 0);
+    }
+
+    void wait_until(uint64_t t_ns) override {
+        // The timer handler's own waits (the ports of a palette rotation)
+        // neither end an idle streak nor show what it has half written.
+        const bool in_handler = timer_handler_running();
+        if (!in_handler) set_idle_streak(0);
+        spend_until(t_ns, !in_handler);
+    }
+
+    void idle() override {
+        take_keys();
+        read_clock();
+        const uint64_t now = now_ns();
+        set_idle_streak(polls_since_idle_ <= 1 ? idle_streak_ + 1 : 0);
+        polls_since_idle_ = 0;
+        if (idle_streak_ < kIdleStreakForLongSleep) {
+            spend_until(now + kIdleStepNs, true);
+            return;
+        }
+        // Nothing changes the screen now but a timer tick or the blink: show
+        // what is pending and let the tab sleep until one of them or a key.
+        present(now);
+        uint64_t wake = next_timer_tick_ns();
+        if (emulated_pc().bios_mode == kModeText) wake = std::min(wake, vga_next_blink_turn_ns(now));
+        wake = std::max(wake, now + kIdleStepNs);
+        sleep_ms(static_cast<double>(wake - now) / kMs, true);
+        // The time waited for a key has passed for the program too.
+        spent_ns_ = std::max(spent_ns_, real_ns_);
+        take_keys();
+    }
+
+    void poll() override {
+        if (timer_handler_running()) return;
+        ++polls_since_idle_;
+        take_keys();
+        const uint64_t real = read_clock();
+        if (real >= next_turn_ns_) {
+            // A program busy for a while without waiting: the page's turn.
+            present(now_ns());
+            sleep_ms(0, false);
+        }
+    }
+
+    void video_mode_set(uint8_t mode) override {
+        vorel_js_mode_set(mode);
+        snapshot_.valid = false;
+    }
+
+    void bell() override { vorel_js_bell(kBellHz, kBellMs); }
+
+    void program_ended(int exit_code) override {
+        set_idle_streak(0);
+        present(now_ns());
+        const std::string text = text_screen_for_terminal(emulated_pc(), false);
+        vorel_js_ended(exit_code, text.c_str());
+    }
+
+private:
+    // The page's clock since the start; it never runs backwards.
+    uint64_t read_clock() {
+        clock_queries_ = 0;
+        const double ms = vorel_js_now() - start_ms_;
+        const uint64_t real = ms <= 0 ? 0 : static_cast<uint64_t>(ms * kMs);
+        real_ns_ = std::max(real_ns_, real);
+        return real_ns_;
+    }
+
+    void set_idle_streak(int streak) {
+        const bool waiting = streak >= kIdleStreakForLongSleep;
+        if (waiting != (idle_streak_ >= kIdleStreakForLongSleep)) vorel_js_waiting(waiting ? 1 : 0);
+        idle_streak_ = streak;
+    }
+
+    void sleep_ms(double ms, bool wake_on_key) {
+        vorel_js_sleep(std::max(0.0, ms), wake_on_key ? 1 : 0);
+        next_turn_ns_ = read_clock() + kLongestBusyNs;
+    }
+
+    // Emulated time passes until `t_ns` at once; the page's clock is slept
+    // off only once it is more than kOwedSleepNs behind.
+    void spend_until(uint64_t t_ns, bool may_present) {
+        t_ns = std::max(t_ns, now_ns());
+        if (t_ns > spent_ns_) spent_ns_ = t_ns;
+        // The clock only runs forwards: if the last reading was close enough,
+        // the clock is now.
+        if (real_ns_ + kOwedSleepNs >= spent_ns_) return;
+        const uint64_t real = read_clock();
+        if (real + kOwedSleepNs >= spent_ns_) return;
+        if (may_present) present(now_ns());
+        sleep_ms(static_cast<double>(spent_ns_ - real) / kMs, false);
+    }
+
+    // Renders the display for the page when it changed since the last frame;
+    // `now` (emulated) decides the blink phase, as in the headless dumps.
+    void present(uint64_t now) {
+        if (timer_handler_running()) return;
+        if (update_snapshot(snapshot_, emulated_pc(), now).empty()) return;
+        render_display(emulated_pc(), now, image_);
+        const size_t pixels = static_cast<size_t>(image_.width) * image_.height;
+        rgba_.resize(pixels * 4);
+        for (size_t i = 0; i < pixels; ++i) {
+            rgba_[i * 4] = image_.rgb[i * 3];
+            rgba_[i * 4 + 1] = image_.rgb[i * 3 + 1];
+            rgba_[i * 4 + 2] = image_.rgb[i * 3 + 2];
+            rgba_[i * 4 + 3] = 0xFF;
+        }
+        vorel_js_present(rgba_.data(), image_.width, image_.height);
+    }
+
+    void take_keys() {
+        char code[32];
+        int32_t character = 0;
+        int32_t flags = 0;
+        while (vorel_js_take_key(code, sizeof code, &character, &flags) != 0) {
+            words_.clear();
+            dom_key_event(keyboard_, DomKeyEvent{code, static_cast<char32_t>(character),
+                                                 static_cast<uint32_t>(flags)},
+                          words_);
+            for (uint16_t word : words_) keyboard_push(word);
+            if (!words_.empty()) set_idle_streak(0);
+        }
+    }
+
+    HostOptions options_;
+    double start_ms_;
+    uint64_t real_ns_ = 0;  // the page's clock when last read
+    int clock_queries_ = 0;
+    uint64_t spent_ns_ = 0;
+    uint64_t next_turn_ns_ = kLongestBusyNs;
+    int polls_since_idle_ = 0;
+    int idle_streak_ = 0;
+    DisplaySnapshot snapshot_;
+    RgbImage image_;
+    std::vector<uint8_t> rgba_;
+    DomKeyboard keyboard_;
+    std::vector<uint16_t> words_;
+};
+
+}  // namespace
+
+std::unique_ptr<Host> open_browser_host(const HostOptions& options) {
+    return std::make_unique<BrowserHost>(options);
+}

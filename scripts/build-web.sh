@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the browser edition into build-web/site/: static files only (the
+# page, the two programs as JavaScript + WebAssembly, the sample issue).
+# The packers that turn the art into tables and the sample issue come from
+# the native build in build/, which is built as far as needed first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=${JOBS:-$(nproc)}
+
+bash scripts/install-deps.sh
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build build -j"$jobs" --target vorel-pack-runs vorel-pack-picture vorel-vga-font sample_issue
+
+# Debian's emcc loads its JavaScript tools from the system's node modules.
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DVOREL_WINDOW=OFF -DVOREL_TESTS=OFF -DVOREL_TOOLS=OFF \
+  -DVOREL_NATIVE_TOOLS="$(pwd)/build/bin" > /dev/null
+cmake --build build-web/wasm -j"$jobs" --target intro reader
+
+site=build-web/site
+rm -rf "$site"
+mkdir -p "$site"
+cp site/index.html site/style.css site/page.js site/favicon.svg "$site/"
+cp build-web/wasm/bin/intro.js build-web/wasm/bin/intro.wasm "$site/"
+cp build-web/wasm/bin/reader.js build-web/wasm/bin/reader.wasm "$site/"
+cp build/Vorel.dat "$site/Vorel.dat"
+echo "site: $site ($(du -sk "$site" | cut -f1) KiB)"

@@ -1,0 +1,571 @@
+// The page around the two programs: it plays the intro, then runs the reader
+// on the bundled sample issue (or on an issue the user opens), shows their
+// screen on the canvas and hands them the keyboard. Each run of a program is a
+// fresh instance of its WebAssembly module; the browser backend compiled into
+// it (host/browser) calls back into this page through `vorel` hooks.
+
+// An issue came on a floppy disk: anything larger than a 1.44 MB disk is not
+// an issue, and the page refuses it before the reader sees it.
+const kMaxIssueBytes = 1474560;
+// Where the issue lies in the module's file system; --data tells the reader.
+const kIssuePath = '/issue.dat';
+const kSampleIssue = 'Vorel.dat';
+const kScreenAspect = 4 / 3;
+// A bell is dropped rather than queued behind more than this much sound.
+const kMaxQueuedSoundS = 1;
+
+const canvas = document.getElementById('screen');
+const screenBox = document.getElementById('screen-box');
+const stage = document.getElementById('stage');
+const messageLine = document.getElementById('message');
+const restartButton = document.getElementById('restart');
+const fileInput = document.getElementById('file');
+// A canvas kept in memory (willReadFrequently): a frame is a copy into it,
+// not an upload to the graphics processor.
+const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
+
+// What tests, the benchmark and curious users can read: the running program,
+// its video mode, whether it waits for a key, how many frames were shown.
+const status = {
+  program: '',
+  mode: 0,
+  ended: false,
+  exitCode: null,
+  waitingForKey: false,
+  keysTaken: 0,
+  framesShown: 0,
+  firstFrameMs: null,
+  lastText: '',
+};
+window.vorel = status;
+
+// ---------------------------------------------------------------- messages
+
+function showMessage(text, kind = 'error') {
+  messageLine.textContent = text;
+  messageLine.classList.toggle('note', kind === 'note');
+  messageLine.hidden = false;
+}
+
+function clearMessage() {
+  messageLine.hidden = true;
+  messageLine.textContent = '';
+}
+
+// ------------------------------------------------------------------ screen
+
+// The canvas keeps the display's own resolution; its shown size is the
+// largest 4:3 box that fits, in whole device pixels.
+function fitScreen() {
+  const fullscreen = document.fullscreenElement === screenBox;
+  const width = fullscreen ? screenBox.clientWidth : stage.clientWidth;
+  const height = fullscreen ? screenBox.clientHeight : stage.clientHeight;
+  const ratio = window.devicePixelRatio || 1;
+  let w = Math.min(width, height * kScreenAspect);
+  w = Math.max(Math.floor(w * ratio / 4) * 4, 320) / ratio;
+  canvas.style.width = `${w}px`;
+  canvas.style.height = `${w / kScreenAspect}px`;
+}
+
+new ResizeObserver(fitScreen).observe(stage);
+window.addEventListener('resize', fitScreen);
+document.addEventListener('fullscreenchange', () => {
+  fitScreen();
+  canvas.focus();
+});
+
+// Frames come from the program whenever its display changed; the newest is
+// put on the canvas at the next animation frame.
+let pendingFrame = null;
+let frameRequested = false;
+
+function showPendingFrame() {
+  frameRequested = false;
+  if (!pendingFrame) return;
+  if (canvas.width !== pendingFrame.width || canvas.height !== pendingFrame.height) {
+    canvas.width = pendingFrame.width;
+    canvas.height = pendingFrame.height;
+  }
+  context.putImageData(pendingFrame, 0, 0);
+  pendingFrame = null;
+  status.framesShown += 1;
+  if (status.firstFrameMs === null) {
+    performance.mark('vorel:first frame');
+    status.firstFrameMs = performance.now();
+    for (const action of afterFirstFrame.splice(0)) action();
+  }
+}
+
+// What waits until the first frame is on the screen, so that it does not
+// compete with the intro's start.
+const afterFirstFrame = [];
+
+const frameImages = new Map();
+
+function queueFrame(pixels, width, height) {
+  const key = `${width}x${height}`;
+  let image = frameImages.get(key);
+  if (!image) {
+    image = new ImageData(width, height);
+    frameImages.set(key, image);
+  }
+  image.data.set(pixels);
+  pendingFrame = image;
+  if (!frameRequested) {
+    frameRequested = true;
+    requestAnimationFrame(showPendingFrame);
+  }
+}
+
+function toggleFullscreen() {
+  if (document.fullscreenElement) {
+    document.exitFullscreen().catch(() => {});
+  } else if (screenBox.requestFullscreen) {
+    screenBox.requestFullscreen().catch((error) => showMessage(`Fullscreen is not available: ${error.message}`));
+  } else {
+    showMessage('This browser does not offer fullscreen here.');
+  }
+}
+
+// The same picture the desktop's Ctrl+F5 writes: the display at its own
+// resolution, as the renderer drew it.
+let screenshotCount = 0;
+
+function saveScreenshot() {
+  if (pendingFrame) showPendingFrame();
+  screenshotCount += 1;
+  const name = `vorel_${String(screenshotCount).padStart(4, '0')}.png`;
+  canvas.toBlob((blob) => {
+    if (!blob) {
+      showMessage('The screenshot could not be made.');
+      return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }, 'image/png');
+}
+
+// ------------------------------------------------------------------- sound
+
+// Browsers allow sound only after the user has interacted with the page;
+// until then a bell is silent. The audio context is made at the first bell
+// after that and suspended once it is quiet: a running one keeps the
+// browser's audio service busy.
+let userActed = false;
+let audio = null;
+let soundEnd = 0;
+let quietTimer = 0;
+
+function allowSound() {
+  userActed = true;
+}
+
+function playBell(hz, ms) {
+  if (!userActed || !window.AudioContext) return;
+  if (!audio) {
+    try {
+      audio = new AudioContext();
+    } catch {
+      return;
+    }
+  }
+  if (audio.state === 'suspended') audio.resume().catch(() => {});
+  const start = Math.max(audio.currentTime, soundEnd);
+  if (start - audio.currentTime > kMaxQueuedSoundS) return;
+  const tone = audio.createOscillator();
+  const volume = audio.createGain();
+  tone.type = 'square';
+  tone.frequency.value = hz;
+  volume.gain.value = 0.08;  // a speaker is loud; keep it polite
+  tone.connect(volume).connect(audio.destination);
+  soundEnd = start + ms / 1000;
+  tone.start(start);
+  tone.stop(soundEnd);
+  clearTimeout(quietTimer);
+  quietTimer = setTimeout(() => audio.suspend().catch(() => {}),
+    (soundEnd - audio.currentTime) * 1000 + 200);
+}
+
+// ---------------------------------------------------------------- programs
+
+// A program: its module factory and its compiled WebAssembly, fetched once;
+// every run instantiates it afresh.
+const programs = new Map();
+
+async function compileWasm(url) {
+  const response = await fetch(url);
+  if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+  // Streaming compilation needs the right content type, which not every
+  // static host sends; the bytes compile either way.
+  const type = response.headers.get('Content-Type') || '';
+  if (WebAssembly.compileStreaming && type.startsWith('application/wasm')) {
+    return WebAssembly.compileStreaming(response);
+  }
+  return WebAssembly.compile(await response.arrayBuffer());
+}
+
+function loadProgram(name) {
+  if (!programs.has(name)) {
+    const loading = Promise.all([import(`./${name}.js`), compileWasm(`${name}.wasm`)])
+      .then(([script, wasm]) => {
+        performance.mark(`vorel:${name} compiled`);
+        return { factory: script.default, wasm };
+      });
+    loading.catch(() => programs.delete(name));
+    programs.set(name, loading);
+  }
+  return programs.get(name);
+}
+
+// Flags of a key event, as host/browser reads them (kDom* in dom_keys.h).
+const kKeyShift = 1, kKeyCtrl = 2, kKeyAlt = 4, kKeyAltGraph = 8, kKeyNumLock = 16,
+  kKeyRepeat = 32, kKeyUp = 64;
+
+// One run of one program. The module's backend sleeps through `sleep` (the
+// browser gets its turn), takes key events with `takeKey`, and shows frames
+// with `present`. `stop` pulls the plug: the instance is never woken again.
+class Run {
+  constructor(name, onEnd) {
+    this.name = name;
+    this.onEnd = onEnd;
+    this.keys = [];
+    this.timer = 0;
+    this.wake = null;
+    this.wakeOnKey = false;
+    this.stopped = false;
+  }
+
+  async start(files, args = []) {
+    const program = await loadProgram(this.name);
+    if (this.stopped) return;
+    const run = this;
+    status.program = this.name;
+    status.mode = 0;
+    status.ended = false;
+    status.exitCode = null;
+    status.waitingForKey = false;
+    const hooks = {
+      sleep(ms, wakeOnKey, wakeUp) { run.sleep(ms, wakeOnKey, wakeUp); },
+      takeKey: () => {
+        const event = run.keys.shift();
+        if (event) status.keysTaken += 1;
+        return event;
+      },
+      present(pixels, width, height) {
+        if (!run.stopped) queueFrame(pixels, width, height);
+      },
+      modeSet(mode) {
+        if (!run.stopped) status.mode = mode;
+      },
+      waiting(yes) {
+        if (!run.stopped) status.waitingForKey = yes;
+      },
+      bell(hz, ms) {
+        if (!run.stopped) playBell(hz, ms);
+      },
+      ended(code, text) {
+        if (run.stopped) return;
+        run.stopped = true;
+        status.ended = true;
+        status.exitCode = code;
+        status.lastText = text;
+        status.waitingForKey = false;
+        canvas.setAttribute('aria-label', text ? `The magazine's screen: ${text}` : "The magazine's screen");
+        run.onEnd(code, text);
+      },
+    };
+    await program.factory({
+      arguments: args,
+      vorel: hooks,
+      instantiateWasm(imports, done) {
+        WebAssembly.instantiate(program.wasm, imports).then((instance) => done(instance));
+        return {};
+      },
+      preRun: [(module) => {
+        for (const [name, bytes] of files) module.FS.writeFile(name, bytes);
+      }],
+      print: (text) => console.log(`${run.name}: ${text}`),
+      printErr: (text) => console.warn(`${run.name}: ${text}`),
+      onAbort: (what) => {
+        run.stopped = true;
+        status.ended = true;
+        showMessage(`The ${run.name} stopped unexpectedly (${what}).`);
+        restartButton.hidden = false;
+      },
+    });
+  }
+
+  sleep(ms, wakeOnKey, wakeUp) {
+    if (this.stopped) return;
+    const wake = () => {
+      clearTimeout(this.timer);
+      this.wake = null;
+      if (this.stopped) return;
+      try {
+        wakeUp();
+      } catch (error) {
+        // The program broke (a trap in its code): say so rather than leave a
+        // frozen screen, and offer to start again.
+        this.stopped = true;
+        status.ended = true;
+        console.error(error);
+        showMessage(`The ${this.name} stopped unexpectedly (${error.message || error}).`);
+        restartButton.hidden = false;
+      }
+    };
+    this.wake = wake;
+    this.wakeOnKey = wakeOnKey;
+    // Timers count whole milliseconds; rounding up never wakes the program
+    // before the moment it waits for (a tick due), which would only make it
+    // sleep again.
+    this.timer = setTimeout(wake, wakeOnKey && this.keys.length > 0 ? 0 : Math.ceil(Math.max(0, ms)));
+  }
+
+  key(event) {
+    if (this.stopped) return;
+    this.keys.push(event);
+    if (this.wake && this.wakeOnKey) this.wake();
+  }
+
+  stop() {
+    this.stopped = true;
+    clearTimeout(this.timer);
+    this.wake = null;
+  }
+}
+
+let current = null;
+let issueBytes = null;  // what the reader gets as its data file
+let issueChosen = false;  // the user opened or dropped one: the start issue stays out
+
+function startRun(name, onEnd) {
+  if (current) current.stop();
+  restartButton.hidden = true;
+  const run = new Run(name, onEnd);
+  current = run;
+  return run;
+}
+
+function runReader() {
+  const run = startRun('reader', () => readerEnded());
+  const files = issueBytes ? [[kIssuePath, issueBytes]] : [];
+  run.start(files, ['--data', kIssuePath]).catch((error) => failedToStart(error));
+  canvas.focus();
+}
+
+function readerEnded() {
+  restartButton.hidden = false;
+}
+
+function failedToStart(error) {
+  console.warn(error);
+  showMessage(`The magazine could not be loaded: ${error.message || error}. Check the connection and reload the page.`);
+  restartButton.hidden = false;
+}
+
+restartButton.addEventListener('click', () => {
+  clearMessage();
+  runReader();
+});
+
+// --------------------------------------------------------------- keyboard
+
+function isHostKey(event) {
+  const enter = event.code === 'Enter' || event.code === 'NumpadEnter';
+  if (enter && event.altKey && !event.ctrlKey) return 'fullscreen';
+  if (event.code === 'F5' && event.ctrlKey && !event.altKey) return 'screenshot';
+  return null;
+}
+
+// Keys the browser keeps: reloading, closing and switching tabs, the address
+// bar, developer tools. Everything else on the screen belongs to the program.
+function browserKeepsKey(event) {
+  if (event.metaKey) return true;
+  if (event.code === 'F11' || event.code === 'F12') return true;
+  if (event.ctrlKey && !event.altKey) {
+    return /^(Key[LNRTW]|Digit\d|Tab|PageUp|PageDown|F4)$/.test(event.code);
+  }
+  return false;
+}
+
+function keyFlags(event, up) {
+  const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+  let flags = 0;
+  if (event.shiftKey) flags |= kKeyShift;
+  // Alt Gr types characters; some systems report it as Ctrl+Alt too.
+  if (event.ctrlKey && !altGraph) flags |= kKeyCtrl;
+  if (event.altKey && !altGraph) flags |= kKeyAlt;
+  if (altGraph) flags |= kKeyAltGraph;
+  if (event.getModifierState && event.getModifierState('NumLock')) flags |= kKeyNumLock;
+  if (event.repeat) flags |= kKeyRepeat;
+  if (up) flags |= kKeyUp;
+  return flags;
+}
+
+// The character the layout puts on the key, if it types one.
+function keyCharacter(event) {
+  const chars = Array.from(event.key || '');
+  return chars.length === 1 ? chars[0].codePointAt(0) : 0;
+}
+
+function onKey(event, up) {
+  allowSound();
+  const host = isHostKey(event);
+  if (host && up) {
+    event.preventDefault();
+    return;
+  }
+  if (!up) {
+    if (host) {
+      event.preventDefault();
+      if (!event.repeat) {
+        if (host === 'fullscreen') toggleFullscreen();
+        else saveScreenshot();
+      }
+      return;
+    }
+    // After the reader has ended, Enter on the screen starts it again.
+    if (!restartButton.hidden && event.code === 'Enter') {
+      event.preventDefault();
+      clearMessage();
+      runReader();
+      return;
+    }
+  }
+  if (!browserKeepsKey(event)) event.preventDefault();
+  if (current) current.key({ code: event.code, character: keyCharacter(event), flags: keyFlags(event, up) });
+}
+
+canvas.addEventListener('keydown', (event) => onKey(event, false));
+canvas.addEventListener('keyup', (event) => onKey(event, true));
+screenBox.addEventListener('pointerdown', () => {
+  allowSound();
+  canvas.focus();
+});
+
+// ------------------------------------------------------------------ issues
+
+async function useIssueFile(file) {
+  clearMessage();
+  if (file.size > kMaxIssueBytes) {
+    showMessage(`${file.name} is ${file.size.toLocaleString()} bytes: too large for an issue ` +
+      `(at most ${kMaxIssueBytes.toLocaleString()} bytes, a 1.44 MB floppy disk).`);
+    canvas.focus();
+    return;
+  }
+  let bytes;
+  try {
+    bytes = new Uint8Array(await file.arrayBuffer());
+  } catch (error) {
+    showMessage(`${file.name} could not be read: ${error.message || error}.`);
+    canvas.focus();
+    return;
+  }
+  issueBytes = bytes;
+  issueChosen = true;
+  showMessage(`Reading ${file.name}.`, 'note');
+  runReader();
+}
+
+document.getElementById('open').addEventListener('click', () => fileInput.click());
+fileInput.addEventListener('change', () => {
+  const file = fileInput.files && fileInput.files[0];
+  fileInput.value = '';
+  if (file) useIssueFile(file);
+});
+
+let dragDepth = 0;
+document.addEventListener('dragenter', (event) => {
+  event.preventDefault();
+  dragDepth += 1;
+  document.body.classList.add('dragging');
+});
+document.addEventListener('dragleave', () => {
+  dragDepth = Math.max(0, dragDepth - 1);
+  if (dragDepth === 0) document.body.classList.remove('dragging');
+});
+document.addEventListener('dragover', (event) => event.preventDefault());
+document.addEventListener('drop', (event) => {
+  event.preventDefault();
+  dragDepth = 0;
+  document.body.classList.remove('dragging');
+  const file = event.dataTransfer && event.dataTransfer.files[0];
+  if (file) useIssueFile(file);
+});
+
+// The issue the reader starts on: ?issue=NAME names a file next to the page.
+async function loadStartIssue() {
+  const asked = new URLSearchParams(location.search).get('issue');
+  let name = kSampleIssue;
+  if (asked !== null) {
+    if (/^[\w][\w.-]*$/.test(asked)) {
+      name = asked;
+    } else {
+      showMessage(`"${asked}" is not the name of a file next to this page; reading the sample issue.`);
+    }
+  }
+  const fetchIssue = async (file) => {
+    const response = await fetch(file);
+    if (!response.ok) throw new Error(`${response.status} ${response.statusText}`.trim());
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    if (bytes.length > kMaxIssueBytes) {
+      throw new Error(`${bytes.length.toLocaleString()} bytes is too large for an issue`);
+    }
+    return bytes;
+  };
+  let bytes;
+  try {
+    bytes = await fetchIssue(name);
+  } catch (error) {
+    if (name === kSampleIssue) throw error;
+    showMessage(`The issue ${name} could not be loaded (${error.message}); reading the sample issue.`);
+    bytes = await fetchIssue(kSampleIssue);
+  }
+  if (!issueChosen) issueBytes = bytes;
+}
+
+for (const [id, action] of [['fullscreen', toggleFullscreen], ['screenshot', saveScreenshot]]) {
+  document.getElementById(id).addEventListener('click', () => {
+    allowSound();
+    action();
+    canvas.focus();
+  });
+}
+
+// -------------------------------------------------------------------- start
+
+function main() {
+  performance.mark('vorel:page started');
+  fitScreen();
+  if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+    showMessage('This browser cannot run the magazine: it needs WebAssembly, which is ' +
+      'missing or turned off.');
+    return;
+  }
+  canvas.focus();
+  // The intro needs neither the reader nor the issue: both load once its
+  // first frame is shown, and the reader starts when both are there.
+  let issue = null;
+  const loadIssue = () => {
+    issue ??= loadStartIssue().catch((error) => {
+      showMessage(`The sample issue could not be loaded (${error.message}); open an issue file to read it.`);
+    });
+    return issue;
+  };
+  afterFirstFrame.push(() => {
+    loadIssue();
+    loadProgram('reader').catch(() => {});
+  });
+  const run = startRun('intro', async () => {
+    await loadIssue();
+    runReader();
+  });
+  run.start([]).catch((error) => failedToStart(error));
+}
+
+main();

@@ -1,0 +1,84 @@
+// The host options a user meets first: --data to read an issue from
+// anywhere, the hint when the data file is missing, --version, and
+// --idle-limit meaning what --help says.
+#include <gtest/gtest.h>
+
+#include "common/testing/issue_fixture.h"
+#include "common/testing/machine_fixture.h"
+#include "common/version/version.h"
+
+namespace {
+
+std::string small_issue() {
+    std::string picture;
+    for (int i = 0; i < kTitlePictureBytes; ++i) picture += static_cast<char>(1 + (i % 320) % 223);
+    return make_issue_file(12, picture, {"Hello\r\n", "News\r\n", "Members\r\n"});
+}
+
+ProcessResult run_in(const std::string& dir, const std::string& program,
+                     std::vector<std::string> args) {
+    args.insert(args.begin(), bin_dir() + "/" + program);
+    return run_process(args, dir);
+}
+
+TEST(DataOption, ReadsAnIssueFromAnotherFolderUnderAnyName) {
+    const std::string issues = make_temp_dir("issues");
+    write_file(issues + "/spring-issue.bin", small_issue());
+    const std::string elsewhere = make_temp_dir("elsewhere");  // no Vorel.dat here
+    const ProcessResult run =
+        run_in(elsewhere, "reader",
+               {"--headless", "--data", issues + "/spring-issue.bin", "--trace", "trace.txt",
+                "--keys", "wait:7000 Up wait:100 Enter"});
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string trace = read_file(elsewhere + "/trace.txt");
+    EXPECT_NE(trace.find("open " + issues + "/spring-issue.bin\n"), std::string::npos) << trace;
+    EXPECT_NE(trace.find("mode 13\n"), std::string::npos);
+}
+
+TEST(DataOption, AMissingFileKeepsTheDosScreenAndTheHostSaysWhere) {
+    const std::string dir = make_temp_dir("missing");
+    struct Case {
+        std::vector<std::string> args;
+        std::string hint;
+    } cases[] = {
+        {{}, "reader: no Vorel.dat in " + dir + "; name another file with --data PATH\n"},
+        {{"--data", dir + "/gone.dat"}, "reader: no file " + dir + "/gone.dat (given with --data)\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless", "--dump-at-exit", "end"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult run = run_in(dir, "reader", args);
+        EXPECT_EQ(run.exit_code, 1);
+        EXPECT_EQ(run.out, "\a" + kReaderBanner + "\xE2\x96\xA0 Error Loading Vorel.Dat\n");
+        EXPECT_EQ(run.err, c.hint);
+        EXPECT_EQ(read_file(dir + "/end.txt").find("Error Loading Vorel.Dat") != std::string::npos, true);
+    }
+}
+
+TEST(DataOption, TheIntroHasNoDataFile) {
+    const ProcessResult run = run_in(make_temp_dir("intro"), "intro", {"--data", "x"});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("unknown option --data"), std::string::npos) << run.err;
+}
+
+TEST(VersionOption, EveryProgramNamesItsVersion) {
+    for (const std::string program : {"reader", "intro"}) {
+        const ProcessResult run = run_in(make_temp_dir("version"), program, {"--version"});
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.out, program + " " + std::string(kVorelVersion) + "\n");
+    }
+}
+
+TEST(IdleLimit, WithoutAScriptTheRunStopsAfterTheLimit) {
+    const std::string dir = make_temp_dir("idle");
+    const ProcessResult run =
+        run_in(dir, "intro", {"--headless", "--idle-limit", "500", "--trace", "trace.txt"});
+    EXPECT_EQ(run.exit_code, 124);
+    const Trace trace = read_trace(dir + "/trace.txt");
+    const double end = trace.time_of("exit 124");
+    EXPECT_GE(end, 500.0);
+    EXPECT_LT(end, 600.0);
+}
+
+}  // namespace

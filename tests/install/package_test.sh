@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# Makes the Debian package with cpack (CPackConfig.cmake of BUILD_DIR, into a
+# scratch folder) and checks it: its control fields and dependencies, that it
+# holds the installed files under /usr and nothing else, none of them already
+# in an installed Debian package, that its desktop
+# entry names the packaged paths, and that the packaged (stripped) programs run.
+# Usage: package_test.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+if ! cpack --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1; then
+  cat "$tmp/cpack.log" >&2
+  echo "FAIL: cpack" >&2
+  exit 1
+fi
+debs=("$tmp"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: cpack made ${debs[*]}" >&2; exit 1; }
+deb=${debs[0]}
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = vorel-digest ] || fail "Package: $(field Package)"
+[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture: $(field Architecture)"
+[ -n "$(field Version)" ] || fail "no Version"
+grep -qE '^[^<]+ <[^>]+@[^>]+>$' <<<"$(field Maintainer)" || fail "Maintainer: $(field Maintainer)"
+[ -n "$(field Description)" ] || fail "no Description"
+# Depends names the package that holds each library the packaged programs link.
+dpkg-deb -x "$deb" "$tmp/root"
+depends=$(field Depends)
+depends_on() {
+  tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | grep -xF "$1" >/dev/null ||
+    fail "Depends lacks $1 ($2): $depends"
+}
+# Prints "PACKAGE PATH" for each PATH given that an installed Debian package
+# holds, in one query (dpkg may know a file under /usr or without it, where
+# /lib is /usr/lib).
+owners() {
+  local path candidate line owner file
+  declare -A original=()
+  local candidates=()
+  for path in "$@"; do
+    for candidate in "$path" "/usr$path" "${path#/usr}"; do
+      original[$candidate]=$path
+      candidates+=("$candidate")
+    done
+  done
+  { dpkg-query -S "${candidates[@]}" 2>/dev/null || true; } | while IFS= read -r line; do
+    case $line in diversion*) continue ;; esac
+    owner=${line%%: /*}
+    file=${line#"$owner: "}
+    owner=${owner%%,*}
+    echo "${owner%%:*} ${original[$file]}"
+  done
+}
+declare -A needs=()  # "program soname" -> library path
+for program in vorel-reader vorel-intro vorel-issue; do
+  binary=$tmp/root/usr/bin/$program
+  for soname in $(objdump -p "$binary" | awk '$1 == "NEEDED" { print $2 }'); do
+    needs["$program $soname"]=$(ldd "$binary" | awk -v so="$soname" '$1 == so { print $3 }')
+  done
+done
+declare -A library_owner=()
+while read -r owner path; do library_owner[$path]=$owner; done < <(owners "${needs[@]}")
+for key in "${!needs[@]}"; do
+  path=${needs[$key]}
+  if [ -n "${library_owner[$path]:-}" ]; then
+    depends_on "${library_owner[$path]}" "$key"
+  else
+    fail "$key ($path), which no Debian package holds"
+  fi
+done
+
+# The same files as cmake --install puts under its prefix, under /usr.
+dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | LC_ALL=C sort >"$tmp/packaged"
+cat >"$tmp/expected" <<LIST
+./usr/bin/vorel-intro
+./usr/bin/vorel-reader
+./usr/bin/vorel-issue
+./usr/share/applications/vorel-digest-intro.desktop
+./usr/share/applications/vorel-digest-reader.desktop
+./usr/share/icons/hicolor/128x128/apps/vorel-digest.png
+./usr/share/icons/hicolor/16x16/apps/vorel-digest.png
+./usr/share/icons/hicolor/22x22/apps/vorel-digest.png
+./usr/share/icons/hicolor/24x24/apps/vorel-digest.png
+./usr/share/icons/hicolor/256x256/apps/vorel-digest.png
+./usr/share/icons/hicolor/32x32/apps/vorel-digest.png
+./usr/share/icons/hicolor/48x48/apps/vorel-digest.png
+./usr/share/icons/hicolor/64x64/apps/vorel-digest.png
+./usr/share/icons/hicolor/scalable/apps/vorel-digest.svg
+./usr/share/man/man1/vorel-issue.1.gz
+./usr/share/man/man6/vorel-intro.6.gz
+./usr/share/man/man6/vorel-reader.6.gz
+./usr/share/vorel-digest/Vorel.dat
+LIST
+LC_ALL=C sort -o "$tmp/expected" "$tmp/expected"
+diff -u "$tmp/expected" "$tmp/packaged" >&2 || fail "packaged files differ (- expected, + packaged)"
+# No file of the package may belong to a package installed here (dpkg would
+# refuse to install it over that one).
+while read -r owner path; do
+  fail "$path is already in $owner"
+done < <(owners $(sed 's/^\.//' "$tmp/packaged"))
+
+grep -qxF 'Exec="/usr/bin/vorel-reader" --data "/usr/share/vorel-digest/Vorel.dat"' \
+  "$tmp/root/usr/share/applications/vorel-digest-reader.desktop" ||
+  fail "reader's desktop entry: $(grep ^Exec= "$tmp/root/usr/share/applications/vorel-digest-reader.desktop")"
+gzip -dc "$tmp/root/usr/share/man/man6/vorel-reader.6.gz" | grep -F '/usr/share/vorel\-digest/Vorel.dat' >/dev/null ||
+  fail "reader(6) does not name the packaged sample issue"
+cd "$tmp"
+out=$("$tmp/root/usr/bin/vorel-intro" --headless --keys "wait:500 Esc") || fail "packaged intro exit code $?"
+grep -q "Coded and Drawn by Kelvarn" <<<"$out" || fail "packaged intro: $out"
+"$tmp/root/usr/bin/vorel-issue" info "$tmp/root/usr/share/vorel-digest/Vorel.dat" >/dev/null ||
+  fail "packaged vorel-issue info on the packaged sample issue"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failures" >&2
+  exit 1
+fi
+echo "package: $(basename "$deb"), $(stat -c %s "$deb") bytes, Depends: $depends"

@@ -1,0 +1,113 @@
+// The generator's own checks of the intro's pictures, with the figures they
+// measure printed for the record.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "tools/intro-art/art.h"
+#include "tools/pack-runs/run_length.h"
+
+namespace {
+
+constexpr size_t kLongestStream = 65535;
+
+ArtBox lit_extent(const IndexedImage& image, int first_column, int last_column, int lowest_entry) {
+    ArtBox box{1000, 1000, -1, -1};
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = first_column; x <= last_column; ++x) {
+            if (image.pixels[static_cast<size_t>(y) * image.width + x] < lowest_entry) continue;
+            box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+            box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+        }
+    }
+    return box;
+}
+
+bool same(const ArtBox& a, const ArtBox& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// Packed size of a picture of `rows` rows (colour 0 below the image), as the
+// build packs it: all bytes but the last.
+size_t stream_bytes(const IndexedImage& image, int rows) {
+    std::vector<uint8_t> picture(static_cast<size_t>(image.width) * rows, 0);
+    std::copy(image.pixels.begin(), image.pixels.end(), picture.begin());
+    return encode_runs(picture.data(), picture.size() - 1).size();
+}
+
+}  // namespace
+
+bool check_backdrop(const IndexedImage& backdrop, std::string& error) {
+    int under_disc = 0;
+    for (int y = 0; y < backdrop.height; ++y) {
+        for (int x = 0; x < backdrop.width; ++x) {
+            if (backdrop.pixels[static_cast<size_t>(y) * backdrop.width + x] != 0 && inside_globe_disc(y, x)) ++under_disc;
+        }
+    }
+    const ArtBox first = lit_extent(backdrop, 0, 90, 1);
+    const ArtBox small = lit_extent(backdrop, 91, 229, 1);
+    const ArtBox last = lit_extent(backdrop, 230, 319, 1);
+    const int brightest = *std::max_element(backdrop.pixels.begin(), backdrop.pixels.end());
+    const size_t bytes = stream_bytes(backdrop, 200);
+    std::printf("backdrop: letter pixels under the disc %d; boxes V %d..%d x %d..%d, ore %d..%d x %d..%d, "
+                "l %d..%d x %d..%d; brightest entry %d; packed %zu bytes\n",
+                under_disc, first.left, first.right, first.top, first.bottom, small.left, small.right, small.top,
+                small.bottom, last.left, last.right, last.top, last.bottom, brightest, bytes);
+    if (under_disc != 0) return error = "letter pixels under the globe's disc", false;
+    if (!same(first, {14, 13, 67, 187}) || !same(small, {103, 8, 215, 47}) || !same(last, {253, 13, 306, 188})) {
+        return error = "a letter outside its box, or short of it", false;
+    }
+    if (brightest > grey_entry(kGreyMaxLevel)) return error = "a grey above entry 170", false;
+    if (bytes > kLongestStream) return error = "the backdrop packs to more than 65535 bytes", false;
+    return true;
+}
+
+bool check_texture(const IndexedImage& texture, const Palette& palette, std::string& error) {
+    // Entries: all in range, all used, no two alike.
+    std::vector<int> uses(256, 0);
+    for (uint8_t v : texture.pixels) ++uses[v];
+    int used = 0;
+    std::set<std::pair<int, int>> colours;
+    for (int e = kBackgroundFirst; e <= kLeafLast; ++e) {
+        used += uses[e] > 0;
+        colours.insert({palette[3 * e], palette[3 * e + 1]});
+    }
+    const int outside = static_cast<int>(texture.pixels.size()) -
+                        std::count_if(texture.pixels.begin(), texture.pixels.end(),
+                                      [](uint8_t v) { return v >= kBackgroundFirst && v <= kLeafLast; });
+    const int entries = kLeafLast - kBackgroundFirst + 1;
+
+    // Mean colour step between neighbouring columns, the wrap (319 to 0) included.
+    auto step = [&](int a, int b) {
+        double sum = 0;
+        for (int y = 0; y < texture.height; ++y) {
+            const int p = texture.pixels[static_cast<size_t>(y) * texture.width + a];
+            const int q = texture.pixels[static_cast<size_t>(y) * texture.width + b];
+            double d = 0;
+            for (int c = 0; c < 3; ++c) d += double(palette[3 * p + c] - palette[3 * q + c]) * (palette[3 * p + c] - palette[3 * q + c]);
+            sum += std::sqrt(d);
+        }
+        return sum / texture.height;
+    };
+    const double wrap = step(texture.width - 1, 0);
+    std::vector<double> ground_steps;  // where no leaf is
+    for (int x = 160; x + 1 < texture.width; ++x) ground_steps.push_back(step(x, x + 1));
+    std::sort(ground_steps.begin(), ground_steps.end());
+    const double median = ground_steps[ground_steps.size() / 2];
+    const ArtBox leaf = lit_extent(texture, 0, texture.width - 1, kLeafFirst);
+    const size_t bytes = stream_bytes(texture, 200);
+    std::printf("texture: %d of %d green entries used, %zu distinct colours, %d pixels outside them; "
+                "wrap step %.3f, other steps %.3f..%.3f (median %.3f); leaf %d..%d x %d..%d; packed %zu bytes\n",
+                used, entries, colours.size(), outside, wrap, ground_steps.front(), ground_steps.back(), median,
+                leaf.left, leaf.right, leaf.top, leaf.bottom, bytes);
+    if (outside != 0) return error = "texture pixels outside the green entries", false;
+    if (used != entries || static_cast<int>(colours.size()) != entries) {
+        return error = "green entries unused or alike", false;
+    }
+    if (wrap > median) return error = "the wrap is rougher than the steps between other columns", false;
+    if (!same(leaf, {4, 17, 156, 139})) return error = "the leaf does not fill its box", false;
+    if (bytes > kLongestStream) return error = "the texture packs to more than 65535 bytes", false;
+    return true;
+}

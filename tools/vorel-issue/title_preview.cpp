@@ -1,0 +1,190 @@
+#include "tools/vorel-issue/title_preview.h"
+
+#include <fcntl.h>
+#include <gif_lib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+#include "common/issue_format/issue_format.h"
+#include "tools/files/file_io.h"
+#include "tools/vorel-issue/issue_file.h"
+
+namespace {
+
+// The reader's opening fades the picture in over its first second; the
+// logo frames start once it is fully bright.
+constexpr int kFirstFrameMs = 1200;
+
+// The reader beside this program (both are in the same bin folder): named
+// reader in the build, vorel-reader where it is installed.
+std::string reader_path() {
+    std::error_code failed;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed) return "reader";
+    for (const char* name : {"reader", "vorel-reader"}) {
+        const std::filesystem::path candidate = self.parent_path() / name;
+        if (std::filesystem::exists(candidate, failed)) return candidate.string();
+    }
+    return (self.parent_path() / "reader").string();
+}
+
+std::string frame_name(const std::string& dir, int index) {
+    char name[16];
+    std::snprintf(name, sizeof name, "/f%03d", index);
+    return dir + name;
+}
+
+// Logo frames, a key that ends the opening, menu frames, then the menu's
+// last entry and a key that cuts the closing short.
+std::string key_script(const std::string& dir) {
+    std::string script = "wait:" + std::to_string(kFirstFrameMs);
+    int index = 0;
+    for (int i = 0; i < kLogoFrames; ++i, ++index)
+        script += " dump:" + frame_name(dir, index) + " wait:" + std::to_string(kPreviewFrameMs);
+    script += " Space";
+    for (int i = 0; i < kMenuFrames; ++i, ++index)
+        script += " wait:" + std::to_string(kPreviewFrameMs) + " dump:" + frame_name(dir, index);
+    return script + " Up Enter wait:100 Space";
+}
+
+int run_reader(const std::string& reader, const std::string& dir, const std::string& script) {
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        if (null < 0 || chdir(dir.c_str()) != 0) _exit(127);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(reader.c_str(), reader.c_str(), "--headless", "--keys", script.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// 320x200 rows widened to 240 as a 4:3 monitor shows them.
+RgbImage to_four_by_three(const RgbImage& screen) {
+    RgbImage out;
+    out.width = kPreviewWidth;
+    out.height = kPreviewHeight;
+    out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
+    for (int y = 0; y < out.height; ++y) {
+        const int from = y * screen.height / out.height;
+        std::copy_n(&screen.rgb[static_cast<size_t>(from) * screen.width * 3], out.width * 3,
+                    &out.rgb[static_cast<size_t>(y) * out.width * 3]);
+    }
+    return out;
+}
+
+}  // namespace
+
+bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number,
+                           std::vector<RgbImage>& frames, std::string& error) {
+    const std::string reader = reader_path();
+    if (access(reader.c_str(), X_OK) != 0) {
+        error = "the preview runs the reader, which is not beside vorel-issue (" + reader + ")";
+        return false;
+    }
+    std::string dir = (std::filesystem::temp_directory_path() / "vorel-title-XXXXXX").string();
+    if (mkdtemp(dir.data()) == nullptr) {
+        error = "cannot make a temporary folder for the preview";
+        return false;
+    }
+    IssueContent content;
+    content.issue_number = number;
+    content.title_picture = title;
+    for (std::string& text : content.sections) text = "Preview\r\n";
+    bool ok = write_file_atomically(dir + "/" + std::string(kDataFileName), encode_issue(content),
+                                    error);
+    if (ok) {
+        const int code = run_reader(reader, dir, key_script(dir));
+        if (code != 0) {
+            error = "the reader, run for the preview, ended with code " + std::to_string(code);
+            ok = false;
+        }
+    }
+    frames.clear();
+    for (int index = 0; ok && index < kLogoFrames + kMenuFrames; ++index) {
+        RgbImage screen;
+        ok = read_png_rgb(frame_name(dir, index) + ".png", screen, error);
+        if (ok) frames.push_back(to_four_by_three(screen));
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    return ok;
+}
+
+bool write_preview_gif(const std::string& path, const std::vector<RgbImage>& frames,
+                       std::string& error) {
+    return write_atomically_with(
+        path,
+        [&](const std::string& temp, std::string& write_error) {
+            int code = 0;
+            GifFileType* gif = EGifOpenFileName(temp.c_str(), false, &code);
+            auto gif_failed = [&](int why) {
+                write_error = "cannot write " + path + ": " + GifErrorString(why);
+                return false;
+            };
+            if (gif == nullptr) return gif_failed(code);
+            EGifSetGifVersion(gif, true);
+            bool ok = EGifPutScreenDesc(gif, kPreviewWidth, kPreviewHeight, 8, 0, nullptr) ==
+                      GIF_OK;
+            // Loop for ever (the application extension browsers know).
+            static const char kLoopName[] = "NETSCAPE2.0";
+            GifByteType loop[3] = {1, 0, 0};
+            ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+                 EGifPutExtensionBlock(gif, 11, kLoopName) == GIF_OK &&
+                 EGifPutExtensionBlock(gif, 3, loop) == GIF_OK &&
+                 EGifPutExtensionTrailer(gif) == GIF_OK;
+            for (const RgbImage& frame : frames) {
+                if (!ok) break;
+                // The frame's colours become its own colour map.
+                std::map<uint32_t, int> index_of;
+                std::vector<GifColorType> colours;
+                std::vector<GifPixelType> pixels(static_cast<size_t>(frame.width) * frame.height);
+                for (size_t i = 0; i < pixels.size(); ++i) {
+                    const uint8_t* rgb = &frame.rgb[i * 3];
+                    const uint32_t key = rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+                    auto [at, added] = index_of.emplace(key, static_cast<int>(colours.size()));
+                    if (added) {
+                        if (colours.size() == 256) {
+                            write_error = "a preview frame has more than 256 colours";
+                            EGifCloseFile(gif, &code);
+                            return false;
+                        }
+                        colours.push_back({rgb[0], rgb[1], rgb[2]});
+                    }
+                    pixels[i] = static_cast<GifPixelType>(at->second);
+                }
+                colours.resize(256, GifColorType{0, 0, 0});
+                GraphicsControlBlock timing{};
+                timing.DisposalMode = DISPOSAL_UNSPECIFIED;
+                timing.DelayTime = kPreviewFrameMs / 10;
+                timing.TransparentColor = NO_TRANSPARENT_COLOR;
+                GifByteType extension[4];
+                const size_t length = EGifGCBToExtension(&timing, extension);
+                ColorMapObject* map = GifMakeMapObject(256, colours.data());
+                ok = map != nullptr &&
+                     EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length),
+                                      extension) == GIF_OK &&
+                     EGifPutImageDesc(gif, 0, 0, frame.width, frame.height, false, map) ==
+                         GIF_OK;
+                for (int y = 0; ok && y < frame.height; ++y)
+                    ok = EGifPutLine(gif, &pixels[static_cast<size_t>(y) * frame.width],
+                                     frame.width) == GIF_OK;
+                GifFreeMapObject(map);
+            }
+            const int last_error = gif->Error;
+            if (EGifCloseFile(gif, &code) != GIF_OK) return gif_failed(code);
+            if (!ok) return gif_failed(last_error);
+            return true;
+        },
+        error);
+}
