@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct PlacementCase {
@@ -12,6 +14,9 @@ struct PlacementCase {
     int target_width, target_height;
     PlacedRect expected;
 };
+
+// Named by its case in test listings.
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -55,6 +60,9 @@ struct PrescaleCase {
     PlacedRect rect;
     int width, height;
 };
+
+// Named by its case in test listings.
+void PrintTo(const PrescaleCase& c, std::ostream* os) { *os << c.name; }
 
 class Prescale : public ::testing::TestWithParam<PrescaleCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ struct TapsCase {
     std::vector<int> source;
     std::vector<uint16_t> weight;
 };
+
+// Named by its case in test listings.
+void PrintTo(const TapsCase& c, std::ostream* os) { *os << c.name; }
 
 class Taps : public ::testing::TestWithParam<TapsCase> {};
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -370,6 +371,9 @@ struct ScalingCase {
     int window_width, window_height;
     int x, y, width, height;
 };
+
+// Named by its case in test listings.
+void PrintTo(const ScalingCase& c, std::ostream* os) { *os << c.name; }
 
 const uint8_t* pixel_at(const RgbImage& image, int x, int y) {
     return &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
