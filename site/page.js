@@ -415,6 +415,8 @@ function keyCharacter(event) {
 
 function onKey(event, up) {
   allowSound();
+  // A note ("Reading NAME.") has been read once the user types on.
+  if (!up && messageLine.classList.contains('note')) clearMessage();
   const host = isHostKey(event);
   if (host && up) {
     event.preventDefault();
