@@ -33,6 +33,8 @@ const status = {
   exitCode: null,
   waitingForKey: false,
   keysTaken: 0,
+  bells: 0,          // bells the program rang
+  bellsSounded: 0,   // of those, bells played (after the user acted)
   framesShown: 0,
   firstFrameMs: null,
   lastText: '',
@@ -166,6 +168,7 @@ function allowSound() {
 }
 
 function playBell(hz, ms) {
+  status.bells += 1;
   if (!userActed || !window.AudioContext) return;
   if (!audio) {
     try {
@@ -186,6 +189,7 @@ function playBell(hz, ms) {
   soundEnd = start + ms / 1000;
   tone.start(start);
   tone.stop(soundEnd);
+  status.bellsSounded += 1;
   clearTimeout(quietTimer);
   quietTimer = setTimeout(() => audio.suspend().catch(() => {}),
     (soundEnd - audio.currentTime) * 1000 + 200);
@@ -415,6 +419,8 @@ function keyCharacter(event) {
 
 function onKey(event, up) {
   allowSound();
+  // A note ("Reading NAME.") has been read once the user types on.
+  if (!up && messageLine.classList.contains('note')) clearMessage();
   const host = isHostKey(event);
   if (host && up) {
     event.preventDefault();

@@ -1,17 +1,14 @@
 #include "host/browser/dom_keys.h"
 
-#include "common/cp437/cp437.h"
-#include "common/platform/bios_keys.h"
-
 namespace {
 
 struct CodeRow {
     std::string_view code;
     uint8_t scan_code;
-    DomKeyKind kind;
+    KeyKind kind;
 };
 
-using K = DomKeyKind;
+using K = KeyKind;
 
 // KeyboardEvent.code names a key by its place on a US keyboard; the PC
 // scan code of the key at that place.
@@ -66,42 +63,23 @@ constexpr CodeRow kCodes[] = {
     {"NumpadEnter", 0x1C, K::grey},    {"NumpadDivide", 0x35, K::grey},
 };
 
-KeyModifier modifier_of(uint32_t flags) {
-    if (flags & kDomAlt) return KeyModifier::alt;
-    if (flags & kDomCtrl) return KeyModifier::ctrl;
-    if (flags & kDomShift) return KeyModifier::shift;
-    return KeyModifier::none;
-}
-
-void push_word(std::vector<uint16_t>& words, uint16_t word) {
-    if (word != 0) words.push_back(word);
-}
-
-// Ctrl with a letter gives the letter's control code; the letter is the one
-// the layout puts on the key, the scan code the key's place.
-uint16_t ctrl_letter_word(uint8_t scan_code, char32_t character) {
-    if (character >= 'A' && character <= 'Z') character += 'a' - 'A';
-    if (character >= 'a' && character <= 'z') {
-        return static_cast<uint16_t>((scan_code << 8) | (character - 'a' + 1));
-    }
-    return bios_key_word(scan_code, KeyModifier::ctrl);
-}
-
-// A character the layout typed, with the scan code of its key.
-void push_character(std::vector<uint16_t>& words, uint8_t scan_code, char32_t character) {
-    const std::optional<uint8_t> code = unicode_to_cp437(character);
-    if (!code || *code < 0x20) return;
-    words.push_back(static_cast<uint16_t>((scan_code << 8) | *code));
+KeyModifiers modifiers_of(uint32_t flags) {
+    KeyModifiers modifiers;
+    modifiers.shift = (flags & kDomShift) != 0;
+    modifiers.ctrl = (flags & kDomCtrl) != 0;
+    modifiers.alt = (flags & kDomAlt) != 0;
+    modifiers.num_lock = (flags & kDomNumLock) != 0;
+    return modifiers;
 }
 
 bool is_alt_key(std::string_view code) { return code == "AltLeft" || code == "AltRight"; }
 
 }  // namespace
 
-DomKey dom_key(std::string_view code) {
+PcKey dom_key(std::string_view code) {
     for (const CodeRow& row : kCodes) {
         if (row.code == code) {
-            DomKey key{row.scan_code, row.kind, -1};
+            PcKey key{row.scan_code, row.kind, -1};
             if (code.size() == 7 && code.substr(0, 6) == "Numpad" && code[6] >= '0' && code[6] <= '9') {
                 key.keypad_value = static_cast<int8_t>(code[6] - '0');
             }
@@ -113,56 +91,21 @@ DomKey dom_key(std::string_view code) {
 
 void dom_key_event(DomKeyboard& keyboard, const DomKeyEvent& event, std::vector<uint16_t>& words) {
     if (event.flags & kDomKeyUp) {
-        // Releasing Alt delivers a character composed on the keypad; the BIOS
-        // stores it with scan code 0.
-        if (is_alt_key(event.code) && keyboard.alt_composing) {
-            words.push_back(static_cast<uint16_t>(keyboard.alt_code & 0xFF));
-            keyboard.alt_composing = false;
-            keyboard.alt_code = 0;
+        if (is_alt_key(event.code)) alt_released(keyboard.composer, words);
+        return;
+    }
+    const PcKey key = dom_key(event.code);
+    const KeyModifiers modifiers = modifiers_of(event.flags);
+    if (key.kind == KeyKind::none) {
+        if (is_alt_key(event.code)) {
+            if (!(event.flags & kDomRepeat)) alt_pressed(keyboard.composer);
+        } else if (!modifiers.ctrl && !modifiers.alt && event.character >= 0x20) {
+            // A key the PC lacks that still types (some layouts' extra keys).
+            character_word(0, event.character, words);
         }
         return;
     }
-    const DomKey key = dom_key(event.code);
-    const KeyModifier modifier = modifier_of(event.flags);
-    switch (key.kind) {
-        case DomKeyKind::none:
-            if (is_alt_key(event.code) && !(event.flags & kDomRepeat)) {
-                keyboard.alt_composing = false;
-                keyboard.alt_code = 0;
-            } else if (modifier == KeyModifier::none || modifier == KeyModifier::shift) {
-                // A key the PC lacks that still types (some layouts' extra keys).
-                if (event.character >= 0x20) push_character(words, 0, event.character);
-            }
-            break;
-        case DomKeyKind::character:
-            if (modifier == KeyModifier::ctrl) {
-                push_word(words, ctrl_letter_word(key.scan_code, event.character));
-            } else if (modifier == KeyModifier::alt) {
-                push_word(words, bios_key_word(key.scan_code, modifier));
-            } else {
-                push_character(words, key.scan_code, event.character);
-            }
-            break;
-        case DomKeyKind::fixed:
-        case DomKeyKind::keypad_symbol:
-            push_word(words, bios_key_word(key.scan_code, modifier));
-            break;
-        case DomKeyKind::grey:
-            push_word(words, grey_key_word(key.scan_code, modifier));
-            break;
-        case DomKeyKind::keypad_digit:
-            if (modifier == KeyModifier::alt) {
-                if (key.keypad_value >= 0) {
-                    keyboard.alt_composing = true;
-                    keyboard.alt_code = (keyboard.alt_code * 10 + key.keypad_value) % 1000;
-                }
-            } else if (modifier == KeyModifier::ctrl) {
-                push_word(words, bios_key_word(key.scan_code, modifier));
-            } else {
-                // Num Lock turns the keypad into digits; Shift turns it back.
-                const bool digits = ((event.flags & kDomNumLock) != 0) != ((event.flags & kDomShift) != 0);
-                push_word(words, bios_key_word(key.scan_code, digits ? KeyModifier::shift : KeyModifier::none));
-            }
-            break;
+    if (key_down_words(keyboard.composer, key, modifiers, event.character, words)) {
+        character_word(key.scan_code, event.character, words);
     }
 }

@@ -1,13 +1,15 @@
 // Turns the page's keyboard events into the key words a PC keyboard would
-// have put into the BIOS buffer, as the window does with its events: the
-// scan code comes from the physical key (KeyboardEvent.code), the character
-// of a character key from the user's layout (KeyboardEvent.key), and every
-// other word from the BIOS key table (common/platform/bios_keys.h).
+// have put into the BIOS buffer, by the rules every backend shares
+// (common/platform/key_events.h): the PC key comes from the physical key
+// (KeyboardEvent.code), the character of a character key from the user's
+// layout (KeyboardEvent.key).
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "common/platform/key_events.h"
 
 // The flags the page sends with each event (site/page.js sets them).
 constexpr uint32_t kDomShift = 1;
@@ -24,28 +26,11 @@ struct DomKeyEvent {
     uint32_t flags = 0;
 };
 
-// How a physical key's word is found.
-enum class DomKeyKind : uint8_t {
-    none,           // modifiers, locks and keys the PC lacks
-    character,      // its character comes from the layout
-    fixed,          // Esc, Enter, Backspace, Tab, function keys: from the table
-    grey,           // cursor block, Ins, Del, keypad Enter and slash
-    keypad_digit,   // keypad 0-9 and the point: Num Lock decides
-    keypad_symbol,  // keypad * - +
-};
-
-struct DomKey {
-    uint8_t scan_code = 0;  // PC (set 1); 0 for keys the PC lacks
-    DomKeyKind kind = DomKeyKind::none;
-    int8_t keypad_value = -1;  // 0-9 for the keypad's digit keys
-};
-
 // The PC key at the place a KeyboardEvent.code names.
-DomKey dom_key(std::string_view code);
+PcKey dom_key(std::string_view code);
 
 struct DomKeyboard {
-    bool alt_composing = false;  // Alt + keypad digits compose a character code
-    int alt_code = 0;
+    KeyComposer composer;
 };
 
 // Appends the words one key event stores (none for most key-up events).

@@ -78,8 +78,8 @@ TEST(DomKeys, CodesNameThePcKeyAtTheirPlace) {
     EXPECT_EQ(dom_key("Numpad0").keypad_value, 0);
     EXPECT_EQ(dom_key("Numpad9").keypad_value, 9);
     EXPECT_EQ(dom_key("NumpadDecimal").keypad_value, -1);
-    EXPECT_EQ(dom_key("MetaLeft").kind, DomKeyKind::none);
-    EXPECT_EQ(dom_key("").kind, DomKeyKind::none);
+    EXPECT_EQ(dom_key("MetaLeft").kind, KeyKind::none);
+    EXPECT_EQ(dom_key("").kind, KeyKind::none);
 }
 
 }  // namespace

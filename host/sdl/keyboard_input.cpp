@@ -3,19 +3,8 @@
 #include <string_view>
 
 #include "common/cp437/cp437.h"
-#include "common/platform/bios_keys.h"
 
 namespace {
-
-// How a physical key's word is found.
-enum class KeyKind : uint8_t {
-    none,           // modifiers, locks and keys the PC lacks: nothing stored
-    character,      // its character comes from the text input (the layout)
-    fixed,          // Esc, Enter, Backspace, Tab, function keys: from the table
-    grey,           // cursor block, Ins, Del, keypad Enter and slash
-    keypad_digit,   // keypad 0-9 and the point: Num Lock decides
-    keypad_symbol,  // keypad * - +
-};
 
 KeyKind key_kind(SDL_Scancode scancode) {
     switch (scancode) {
@@ -70,11 +59,18 @@ bool alt_held(uint16_t mod) { return (mod & KMOD_ALT) != 0; }
 bool ctrl_held(uint16_t mod) { return (mod & KMOD_CTRL) != 0; }
 bool shift_held(uint16_t mod) { return (mod & KMOD_SHIFT) != 0; }
 
-KeyModifier modifier_of(uint16_t mod) {
-    if (alt_held(mod)) return KeyModifier::alt;
-    if (ctrl_held(mod)) return KeyModifier::ctrl;
-    if (shift_held(mod)) return KeyModifier::shift;
-    return KeyModifier::none;
+KeyModifiers modifiers_of(uint16_t mod) {
+    KeyModifiers modifiers;
+    modifiers.shift = shift_held(mod);
+    modifiers.ctrl = ctrl_held(mod);
+    modifiers.alt = alt_held(mod);
+    modifiers.num_lock = (mod & KMOD_NUM) != 0;
+    return modifiers;
+}
+
+// The letter the layout puts on a key, for Ctrl combinations.
+char32_t layout_letter(SDL_Keycode sym) {
+    return sym >= SDLK_a && sym <= SDLK_z ? static_cast<char32_t>(sym) : 0;
 }
 
 HostKey host_key_of(const SDL_Keysym& key) {
@@ -84,19 +80,6 @@ HostKey host_key_of(const SDL_Keysym& key) {
         return HostKey::screenshot;
     }
     return HostKey::none;
-}
-
-void push_word(std::vector<uint16_t>& words, uint16_t word) {
-    if (word != 0) words.push_back(word);
-}
-
-// Ctrl with a letter gives the letter's control code; the letter is the one
-// the layout puts on the key, the scan code the key's place.
-uint16_t ctrl_letter_word(uint8_t scan_code, SDL_Keycode sym) {
-    if (sym >= SDLK_a && sym <= SDLK_z) {
-        return static_cast<uint16_t>((scan_code << 8) | (sym - SDLK_a + 1));
-    }
-    return bios_key_word(scan_code, KeyModifier::ctrl);
 }
 
 }  // namespace
@@ -173,10 +156,7 @@ HostKey keyboard_key_down(KeyboardInput& input, const SDL_Keysym& key, bool repe
     KeyKind kind = key_kind(key.scancode);
     if (kind == KeyKind::none) {
         if (key.scancode == SDL_SCANCODE_LALT || key.scancode == SDL_SCANCODE_RALT) {
-            if (!repeat) {
-                input.alt_composing = false;
-                input.alt_code = 0;
-            }
+            if (!repeat) alt_pressed(input.composer);
         } else if (pc_scan_code(key.scancode) == 0 && !alt_held(key.mod) && !ctrl_held(key.mod) &&
                    key.sym >= 0x20 && !(key.sym & SDLK_SCANCODE_MASK)) {
             // A key the PC lacks that still types (some layouts' extra keys).
@@ -185,55 +165,20 @@ HostKey keyboard_key_down(KeyboardInput& input, const SDL_Keysym& key, bool repe
         }
         return HostKey::none;
     }
-    uint8_t scan = pc_scan_code(key.scancode);
-    KeyModifier modifier = modifier_of(key.mod);
-    input.text_suppressed = true;
-    switch (kind) {
-        case KeyKind::character:
-            if (modifier == KeyModifier::ctrl) {
-                push_word(words, ctrl_letter_word(scan, key.sym));
-            } else if (modifier == KeyModifier::alt) {
-                push_word(words, bios_key_word(scan, modifier));
-            } else {
-                input.character_scan_code = scan;
-                input.text_suppressed = false;
-            }
-            break;
-        case KeyKind::fixed:
-        case KeyKind::keypad_symbol:
-            push_word(words, bios_key_word(scan, modifier));
-            break;
-        case KeyKind::grey:
-            push_word(words, grey_key_word(scan, modifier));
-            break;
-        case KeyKind::keypad_digit:
-            if (modifier == KeyModifier::alt) {
-                if (is_keypad_number(key.scancode)) {
-                    input.alt_composing = true;
-                    input.alt_code = (input.alt_code * 10 + keypad_digit_value(key.scancode)) % 1000;
-                }
-            } else if (modifier == KeyModifier::ctrl) {
-                push_word(words, bios_key_word(scan, modifier));
-            } else {
-                // Num Lock turns the keypad into digits; Shift turns it back.
-                bool digits = ((key.mod & KMOD_NUM) != 0) != shift_held(key.mod);
-                push_word(words, bios_key_word(scan, digits ? KeyModifier::shift : KeyModifier::none));
-            }
-            break;
-        case KeyKind::none:
-            break;
-    }
+    PcKey pc_key;
+    pc_key.scan_code = pc_scan_code(key.scancode);
+    pc_key.kind = kind;
+    if (is_keypad_number(key.scancode)) pc_key.keypad_value = static_cast<int8_t>(keypad_digit_value(key.scancode));
+    // A character key without Ctrl or Alt stores what the text input types.
+    const bool types = key_down_words(input.composer, pc_key, modifiers_of(key.mod), layout_letter(key.sym), words);
+    input.text_suppressed = !types;
+    if (types) input.character_scan_code = pc_key.scan_code;
     return HostKey::none;
 }
 
 void keyboard_key_up(KeyboardInput& input, const SDL_Keysym& key, std::vector<uint16_t>& words) {
     bool alt_key = key.scancode == SDL_SCANCODE_LALT || key.scancode == SDL_SCANCODE_RALT;
-    if (alt_key && input.alt_composing) {
-        // The BIOS stores a composed character with scan code 0.
-        words.push_back(static_cast<uint16_t>(input.alt_code & 0xFF));
-        input.alt_composing = false;
-        input.alt_code = 0;
-    }
+    if (alt_key) alt_released(input.composer, words);
 }
 
 void keyboard_text(KeyboardInput& input, const char* utf8, std::vector<uint16_t>& words) {
@@ -243,8 +188,6 @@ void keyboard_text(KeyboardInput& input, const char* utf8, std::vector<uint16_t>
     while (pos < text.size()) {
         std::optional<char32_t> c = next_utf8(text, pos);
         if (!c) continue;
-        std::optional<uint8_t> code = unicode_to_cp437(*c);
-        if (!code || *code < 0x20) continue;
-        words.push_back(static_cast<uint16_t>((input.character_scan_code << 8) | *code));
+        character_word(input.character_scan_code, *c, words);
     }
 }

@@ -1,5 +1,6 @@
 // Turns the window's keyboard events into the key words a PC keyboard would
-// have put into the BIOS buffer. Characters come from the desktop's text
+// have put into the BIOS buffer, by the rules every backend shares
+// (common/platform/key_events.h). Characters come from the desktop's text
 // input, so they follow the user's layout; scan codes come from the physical
 // key. A few combinations belong to the window and never reach the program.
 #pragma once
@@ -9,13 +10,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/platform/key_events.h"
+
 enum class HostKey : uint8_t { none, toggle_fullscreen, screenshot };
 
 struct KeyboardInput {
     uint8_t character_scan_code = 0;  // physical key of the last character key
     bool text_suppressed = false;     // the last key down was handled without its text
-    bool alt_composing = false;       // Alt + keypad digits compose a character code
-    int alt_code = 0;
+    KeyComposer composer;             // Alt + keypad digits
 };
 
 // A key went down (or repeats). Appends the key words it stores, or returns

@@ -148,11 +148,15 @@ test('an issue opened, dropped or linked is read; a broken file shows the DOS er
     const page = await openPage(browser, site.url);
     await waitForStatus(page, (s) => s.program === 'intro' && s.framesShown > 0, 'the intro');
 
-    // A broken file, picked while the intro plays: the reader's own error.
+    // A broken file, picked while the intro plays: the reader's own error,
+    // with its bell (the page may sound it: the user has clicked).
+    await page.click('#screen');
     await page.setInputFiles('#file', broken);
     await waitForStatus(page, (s) => s.program === 'reader' && s.ended, 'the reader to give up');
     const status = await pageStatus(page);
     assert.match(status.lastText, /Error Loading Vorel\.Dat/);
+    assert.equal(status.bells, 1, 'the error line rings the bell');
+    assert.equal(status.bellsSounded, 1, 'the bell sounds through Web Audio');
     await expectScreen(page, 'broken', [brokenEnd]);
     await waitForScreen(page, 'broken');
 
