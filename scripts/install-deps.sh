@@ -19,14 +19,15 @@ run_packages=(
 # for the sanitizer and fuzz build; desktop-file-utils, man-db and dpkg-dev
 # (dpkg-shlibdeps) for the install and package tests; Emscripten for the web
 # edition, chromium and nodejs (npm) for its browser tests. Beyond the tests:
-# DejaVu fonts for the art generators, rsvg-convert for the icon.
+# DejaVu fonts for the art generators, rsvg-convert for the icon, python3 for
+# the window benchmark (it sends the window a close request).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
   desktop-file-utils man-db dpkg-dev
   fonts-dejavu-core librsvg2-bin
-  emscripten nodejs chromium
+  emscripten nodejs chromium python3
 )
 
 case "${1:-all}" in
