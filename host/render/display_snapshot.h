@@ -14,7 +14,7 @@ struct DisplaySnapshot {
     uint8_t mode = 0;
     std::array<uint8_t, kPictureBytes> graphics{};
     std::array<uint8_t, kTextScreenBytes> text{};
-    std::array<uint8_t, 768> dac{};
+    Palette dac{};
     std::array<uint8_t, 16> attribute_palette{};
     uint8_t cursor_column = 0;
     uint8_t cursor_row = 0;
