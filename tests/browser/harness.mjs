@@ -102,9 +102,9 @@ export function headlessRun(program, args, script, name) {
 // of every comparison: with `box`, everything inside the box around the
 // moving pixels (a globe whose flat parts may hold still for a while);
 // otherwise the moving pixels and their neighbours within `margin`.
-export async function expectScreen(page, name, pngFiles, { box = false, margin = 2 } = {}) {
+export async function expectScreen(page, name, pngFiles, { box = false, margin = 2, ignore = [] } = {}) {
   const pngs = pngFiles.map((file) => fs.readFileSync(file).toString('base64'));
-  return page.evaluate(async ({ name, pngs, box, margin }) => {
+  return page.evaluate(async ({ name, pngs, box, margin, ignore }) => {
     const decode = async (b64) => {
       const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
       const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
@@ -154,6 +154,12 @@ export async function expectScreen(page, name, pngFiles, { box = false, margin =
         }
       }
     }
+    // Rectangles [x, y, width, height] left out by the caller.
+    for (const [x0, y0, w, h] of ignore) {
+      for (let y = y0; y < Math.min(height, y0 + h); ++y) {
+        for (let x = x0; x < Math.min(width, x0 + w); ++x) mask[y * width + x] = 0;
+      }
+    }
     window.vorelExpected ??= {};
     window.vorelExpected[name] = { width, height, data: first.data, mask };
     let still = 0;
@@ -161,7 +167,7 @@ export async function expectScreen(page, name, pngFiles, { box = false, margin =
     let moved = 0;
     for (const m of moving) moved += m;
     return { width, height, still, moving: moved };
-  }, { name, pngs, box, margin });
+  }, { name, pngs, box, margin, ignore });
 }
 
 // Compares the canvas with an expected screen: how many still pixels differ.

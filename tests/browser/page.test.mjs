@@ -157,7 +157,10 @@ test('an issue opened, dropped or linked is read; a broken file shows the DOS er
     assert.match(status.lastText, /Error Loading Vorel\.Dat/);
     assert.equal(status.bells, 1, 'the error line rings the bell');
     assert.equal(status.bellsSounded, 1, 'the bell sounds through Web Audio');
-    await expectScreen(page, 'broken', [brokenEnd]);
+    // The cursor (scan lines 13 and 14 of its cell, column 1 of row 3) blinks:
+    // the headless run ends at the start of a blink phase, the page at
+    // whatever moment its clock had reached, so that cell's lines are left out.
+    await expectScreen(page, 'broken', [brokenEnd], { ignore: [[0, 2 * 16 + 13, 9, 2]] });
     await waitForScreen(page, 'broken');
 
     // The screenshot is the renderer's picture: the headless dump's pixels.
