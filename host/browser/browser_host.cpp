@@ -10,6 +10,7 @@
 
 #include "common/platform/timing.h"
 #include "host/browser/dom_keys.h"
+#include "host/realtime/spent_clock.h"
 #include "host/render/display_snapshot.h"
 #include "host/render/render.h"
 
@@ -35,15 +36,11 @@ void vorel_js_ended(int exit_code, const char* text);
 namespace {
 
 constexpr uint64_t kMs = kNsPerMs;
-// The emulated clock follows the page's clock. Time the program spends (a
-// delay, a port access, an empty keyboard poll) is counted at once and slept
-// off once it adds up to more than kOwedSleepNs: the browser's timers are
-// coarse (nested timeouts wait at least 4 ms). What a sleep oversleeps is not
-// counted, so a loop of 600 delays of 10 ms takes 6 s, not 600 oversleeps
-// more; the page's clock may run ahead of the emulated one by at most
-// kMaxLagNs (a busy program), and a program that waits for a key catches up.
+// The emulated clock follows the page's clock as host/realtime/spent_clock.h
+// says: time the program spends is slept off once it adds up to more than
+// kOwedSleepNs (the browser's timers are coarse: nested timeouts wait at
+// least 4 ms), and oversleeping is not counted.
 constexpr uint64_t kOwedSleepNs = 4 * kMs;
-constexpr uint64_t kMaxLagNs = 20 * kMs;
 // A program that computes without waiting still gives the page its turn
 // this often, so the page never freezes.
 constexpr uint64_t kLongestBusyNs = 50 * kMs;
@@ -63,7 +60,7 @@ public:
 
     uint64_t now_ns() override {
         if (++clock_queries_ >= kClockQueriesPerRead) read_clock();
-        return std::max(spent_ns_, real_ns_ > kMaxLagNs ? real_ns_ - kMaxLagNs : 0);
+        return clock_.now(real_ns_);
     }
 
     void wait_until(uint64_t t_ns) override {
@@ -92,7 +89,7 @@ public:
         wake = std::max(wake, now + kIdleStepNs);
         sleep_ms(static_cast<double>(wake - now) / kMs, true);
         // The time waited for a key has passed for the program too.
-        spent_ns_ = std::max(spent_ns_, real_ns_);
+        clock_.catch_up(real_ns_);
         take_keys();
     }
 
@@ -146,15 +143,14 @@ private:
     // Emulated time passes until `t_ns` at once; the page's clock is slept
     // off only once it is more than kOwedSleepNs behind.
     void spend_until(uint64_t t_ns, bool may_present) {
-        t_ns = std::max(t_ns, now_ns());
-        if (t_ns > spent_ns_) spent_ns_ = t_ns;
+        clock_.spend_until(std::max(t_ns, now_ns()), real_ns_);
         // The clock only runs forwards: if the last reading was close enough,
         // the clock is now.
-        if (real_ns_ + kOwedSleepNs >= spent_ns_) return;
+        if (!clock_.owes_sleep(real_ns_)) return;
         const uint64_t real = read_clock();
-        if (real + kOwedSleepNs >= spent_ns_) return;
+        if (!clock_.owes_sleep(real)) return;
         if (may_present) present(now_ns());
-        sleep_ms(static_cast<double>(spent_ns_ - real) / kMs, false);
+        sleep_ms(static_cast<double>(clock_.spent() - real) / kMs, false);
     }
 
     // Renders the display for the page when it changed since the last frame;
@@ -192,7 +188,7 @@ private:
     double start_ms_;
     uint64_t real_ns_ = 0;  // the page's clock when last read
     int clock_queries_ = 0;
-    uint64_t spent_ns_ = 0;
+    SpentClock clock_{kOwedSleepNs};
     uint64_t next_turn_ns_ = kLongestBusyNs;
     int polls_since_idle_ = 0;
     int idle_streak_ = 0;

@@ -5,13 +5,9 @@
 // clock read. Events are pumped every couple of milliseconds, and a frame is
 // drawn at most once per VGA frame and only when the emulated display changed.
 //
-// The emulated clock follows real time. Time the program spends (a delay, a
-// port access, an empty keyboard poll) is counted at once and slept off once
-// it adds up to more than a quarter of a millisecond; what a sleep oversleeps
-// is not counted, so a loop of 500 delays of 1 ms takes 500 ms, not 500
-// oversleeps more. Real time may run ahead of the emulated clock by at most
-// kMaxLagNs (a busy program), and a program that waits for a key catches up
-// with it.
+// The emulated clock follows real time as host/realtime/spent_clock.h says:
+// time the program spends is slept off once it adds up to more than a
+// quarter of a millisecond, and oversleeping is not counted.
 #include <SDL.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,6 +21,7 @@
 #include "common/platform/host_interface.h"
 #include "common/platform/machine_view.h"
 #include "common/platform/timing.h"
+#include "host/realtime/spent_clock.h"
 #include "host/render/render.h"
 #include "host/sdl/window_host.h"
 #include "host/render/display_snapshot.h"
@@ -40,9 +37,8 @@ constexpr uint64_t kMs = kNsPerMs;
 constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often the desktop's events are read
 constexpr uint64_t kIdleStepNs = 10 * kNsPerUs; // an empty keyboard poll takes this long
 // Emulated time may run this far ahead of real time before the program
-// sleeps it off, and real time this far ahead of emulated time.
+// sleeps it off.
 constexpr uint64_t kOwedSleepNs = 250 * kNsPerUs;
-constexpr uint64_t kMaxLagNs = 20 * kMs;
 constexpr uint64_t kLongestSleepNs = 20 * kMs;  // a long wait still reads events this often
 // A program that does nothing but poll the keyboard (a menu, the viewer)
 // sleeps longer, woken at once by a key, and by the next tick or frame.
@@ -72,10 +68,7 @@ public:
 
     ~WindowHost() override { shut_down(); }
 
-    uint64_t now_ns() override {
-        const uint64_t real = real_ns();
-        return std::max(spent_ns_, real > kMaxLagNs ? real - kMaxLagNs : 0);
-    }
+    uint64_t now_ns() override { return clock_.now(real_ns()); }
 
     void wait_until(uint64_t t_ns) override {
         // The timer handler's own waits (the ports of a palette rotation)
@@ -105,7 +98,7 @@ public:
             }
             wait_for_events(now, std::max(wake, now + kIdleStepNs));
             // The time waited for a key has passed for the program too.
-            spent_ns_ = std::max(spent_ns_, real_ns());
+            clock_.catch_up(real_ns());
         }
         check_stop();
     }
@@ -151,14 +144,13 @@ private:
     // Emulated time passes until `t_ns` at once; real time sleeps only once
     // it is more than kOwedSleepNs behind, then until it has caught up.
     void spend_until(uint64_t t_ns, bool may_present) {
-        t_ns = std::max(t_ns, now_ns());
-        if (t_ns > spent_ns_) spent_ns_ = t_ns;
+        clock_.spend_until(t_ns, real_ns());
         for (;;) {
             check_stop();
             const uint64_t real = real_ns();
-            if (real + kOwedSleepNs >= spent_ns_) break;
+            if (!clock_.owes_sleep(real)) break;
             if (may_present) service(real);
-            uint64_t wake = std::min(spent_ns_, real + kLongestSleepNs);
+            uint64_t wake = std::min(clock_.spent(), real + kLongestSleepNs);
             if (may_present && view_.window != nullptr) wake = std::min(wake, std::max(next_frame_ns_, real));
             sleep_until_monotonic(start_ns_ + wake);
         }
@@ -300,7 +292,7 @@ private:
     HostOptions options_;
     WindowOptions window_options_;
     uint64_t start_ns_;
-    uint64_t spent_ns_ = 0;  // emulated time spent, which real time may lag
+    SpentClock clock_{kOwedSleepNs};
     uint64_t next_events_ns_ = 0;
     uint64_t next_frame_ns_ = 0;
     WindowView view_;
