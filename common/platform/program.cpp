@@ -1,5 +1,6 @@
-// Starting and ending programs: host options, the machine's boot state,
-// halt, run-time errors, the command line and the trace.
+// A program's session on the emulated PC: the machine's boot state, halt,
+// run-time errors, the command line and the trace. (launch.cpp starts a
+// program from a process's command line.)
 #include "common/platform/program.h"
 
 #include <unistd.h>
@@ -8,9 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/platform/backend.h"
-#include "common/version/version.h"
 #include "common/platform/machine.h"
+#include "common/platform/machine_view.h"
 #include "common/platform/session.h"
 
 namespace {
@@ -148,63 +148,6 @@ void run_time_error(uint8_t error_number) {
 
 namespace {
 
-void declare_platform_options(OptionList& list, HostOptions& options, const ProgramInfo& info) {
-    list.flag("--help", "this text", options.help);
-    list.flag("--version", "the program's version", options.version);
-    if (info.data_file) {
-        list.text("--data", "PATH",
-                  std::string("the file to read as ") + info.data_file +
-                      " (default: " + info.data_file + " in the current folder)",
-                  options.data_path);
-    }
-    list.number("--mem", "BYTES", 0, 655360,
-                "free conventional memory at start (default " + std::to_string(kDefaultMemory) + ")",
-                options.memory);
-    list.flag("--no-vga", "an adapter that does not take mode 13h", options.no_vga);
-    list.number("--pace", "N", 0, 100, "animation pacing: retraces per pass, 0 unpaced",
-                options.pace);
-    list.text("--trace", "FILE",
-              "log mode sets, timer vector changes, keys and the exit,\n"
-              "stamped with the emulated time in milliseconds",
-              options.trace_path);
-    list.flag("--tick-every-call", "debug: a timer tick at every service call",
-              options.tick_every_call);
-    list.custom("--fail", "close|alloc",
-                "debug: every file close, or every allocation, fails\n"
-                "(run-time errors 100 and 203); may be given twice",
-                [&options](const std::string& value, std::string& error) {
-                    if (value == "close") return options.fail_close = true;
-                    if (value == "alloc") return options.fail_alloc = true;
-                    error = "--fail takes close or alloc, not '" + value + "'";
-                    return false;
-                });
-}
-
-// The backend to run on: the one asked for, else the first by preference
-// that opens, else a stand-in that reports why none could.
-std::unique_ptr<Host> open_host(const std::vector<Backend*>& backends, const HostOptions& options) {
-    for (Backend* backend : backends) {
-        if (!backend->asked_for()) continue;
-        std::string error;
-        if (auto host = backend->open(options, error)) return host;
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return nullptr;
-    }
-    std::string why;
-    for (Backend* backend : backends) {
-        if (backend->only_when_asked()) continue;
-        std::string error;
-        if (auto host = backend->open(options, error)) return host;
-        if (why.empty()) why = error;
-    }
-    if (why.empty()) why = "this build has no backend that can show the screen";
-    for (Backend* backend : backends) {
-        if (auto host = backend->open_stand_in(options, why)) return host;
-    }
-    std::fprintf(stderr, "%s\n", why.c_str());
-    return nullptr;
-}
-
 // A data file that was not there: the DOS screen says what the program says;
 // the host adds where it looked.
 void explain_missing_data_file(const ProgramInfo& info) {
@@ -242,46 +185,6 @@ int run_program_on(std::unique_ptr<Host> host, const HostOptions& options,
     if (options.terminal) explain_missing_data_file(info);
     end_session();
     return exit_code;
-}
-
-int run_program(int argc, char** argv, const ProgramInfo& program) {
-    // Messages name the program as it was started (an installed reader may
-    // be called vorel-reader).
-    ProgramInfo info = program;
-    const std::string invoked = argc > 0 ? std::string(argv[0]) : std::string();
-    const std::string invoked_name = invoked.substr(invoked.find_last_of('/') + 1);
-    if (!invoked_name.empty()) info.name = invoked_name.c_str();
-    HostOptions options;
-    OptionList list;
-    declare_platform_options(list, options, info);
-    const std::vector<Backend*> backends = registered_backends();
-    for (Backend* backend : backends) backend->declare_options(list);
-    std::vector<std::string> dos_args;
-    std::string error;
-    if (!list.parse(argc, argv, dos_args, error)) {
-        std::fprintf(stderr, "%s: %s (see --help)\n", info.name, error.c_str());
-        return 2;
-    }
-    for (Backend* backend : backends) {
-        if (!backend->check_options(error)) {
-            std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
-            return 2;
-        }
-    }
-    if (options.version) {
-        std::printf("%s %.*s\n", info.name, static_cast<int>(kVorelVersion.size()),
-                    kVorelVersion.data());
-        return 0;
-    }
-    if (options.help) {
-        std::printf("Usage: %s [host options] [program arguments]\n\n"
-                    "Host options (program arguments such as /? pass through untouched):\n%s",
-                    info.name, list.help().c_str());
-        return 0;
-    }
-    std::unique_ptr<Host> host = open_host(backends, options);
-    if (!host) return kExitNoDisplay;
-    return run_program_on(std::move(host), options, dos_args, info);
 }
 
 void boot_machine(std::unique_ptr<Host> host, const HostOptions& options,
