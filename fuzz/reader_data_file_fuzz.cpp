@@ -11,11 +11,12 @@
 #include <cstdlib>
 #include <string>
 
-#include "host/headless/headless_host.h"
+#include "common/platform/bios_keys.h"
 #include "common/platform/machine.h"
 #include "common/platform/machine_view.h"
 #include "common/platform/platform.h"
 #include "common/platform/program.h"
+#include "host/headless/headless_host.h"
 #include "reader/data/builtin_items.h"
 #include "reader/shell/reader_state.h"
 #include "reader/shell/shell.h"
@@ -24,16 +25,13 @@
 
 namespace {
 
-// BIOS key words (scan code, character) that walk a section through every
-// move of the viewer, then leave it.
-constexpr uint16_t kViewerKeys[] = {
-    0x4F00,  // End
-    0x4900,  // PgUp
-    0x4700,  // Home
-    0x5100,  // PgDn
-    0x5000,  // Down
-    0x4800,  // Up
-    0x011B,  // Esc
+// The key words that walk a section through every move of the viewer, then
+// leave it.
+const uint16_t kViewerKeys[] = {
+    grey_key_word(kScanEnd, KeyModifier::none),      grey_key_word(kScanPageUp, KeyModifier::none),
+    grey_key_word(kScanHome, KeyModifier::none),     grey_key_word(kScanPageDown, KeyModifier::none),
+    grey_key_word(kScanDown, KeyModifier::none),     grey_key_word(kScanUp, KeyModifier::none),
+    bios_key_word(kScanEsc, KeyModifier::none),
 };
 
 void write_data_file(const uint8_t* data, size_t size) {

@@ -9,8 +9,8 @@
 #include <cstring>
 #include <memory>
 
-#include "host/headless/headless_host.h"
 #include "common/platform/program.h"
+#include "host/headless/headless_host.h"
 #include "intro/runs.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

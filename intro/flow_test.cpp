@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "common/platform/bios_keys.h"
 #include "common/status/status.h"
 #include "common/testing/machine_fixture.h"
 #include "intro/data/intro_data.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr uint16_t kEscKey = 0x011B;
-constexpr uint16_t kUpKey = 0x4800;
+const uint16_t kEscKey = bios_key_word(kScanEsc, KeyModifier::none);
+const uint16_t kUpKey = grey_key_word(kScanUp, KeyModifier::none);
 
 Palette distinct_palette() {
     Palette palette{};

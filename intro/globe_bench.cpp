@@ -2,9 +2,9 @@
 // sent to video memory, the texture turned. Unpaced, as the PC ran it.
 #include <benchmark/benchmark.h>
 
-#include "host/headless/headless_host.h"
 #include "common/platform/platform.h"
 #include "common/platform/program.h"
+#include "host/headless/headless_host.h"
 #include "intro/data/intro_data.h"
 #include "intro/globe.h"
 #include "intro/intro_state.h"

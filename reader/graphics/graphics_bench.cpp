@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "host/headless/headless_host.h"
 #include "common/platform/program.h"
+#include "host/headless/headless_host.h"
 #include "reader/graphics/composition.h"
 #include "reader/graphics/palette_control.h"
 #include "reader/shell/reader_state.h"

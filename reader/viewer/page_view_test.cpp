@@ -4,25 +4,27 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/bios_keys.h"
 #include "reader/data/builtin_items.h"
 #include "reader/viewer/section_file_fixture.h"
 
 namespace {
 
-// BIOS key words: scan code in the high byte, character in the low byte.
-constexpr uint16_t kKeyEsc = 0x011B;
-constexpr uint16_t kKeyEnter = 0x1C0D;
-constexpr uint16_t kKeyA = 0x1E61;
-constexpr uint16_t kKeyDigit = 0x0231;
-constexpr uint16_t kKeyF1 = 0x3B00;
-constexpr uint16_t kKeyLeft = 0x4B00;
-constexpr uint16_t kKeyRight = 0x4D00;
-constexpr uint16_t kKeyUp = 0x4800;
-constexpr uint16_t kKeyDown = 0x5000;
-constexpr uint16_t kKeyPgUp = 0x4900;
-constexpr uint16_t kKeyPgDn = 0x5100;
-constexpr uint16_t kKeyHome = 0x4700;
-constexpr uint16_t kKeyEnd = 0x4F00;
+// The key words the keyboard interrupt stores, from the platform's table;
+// the cursor block's keys are the grey ones.
+const uint16_t kKeyEsc = bios_key_word(kScanEsc, KeyModifier::none);
+const uint16_t kKeyEnter = bios_key_word(kScanEnter, KeyModifier::none);
+const uint16_t kKeyA = key_word_for_character('a');
+const uint16_t kKeyDigit = key_word_for_character('1');
+const uint16_t kKeyF1 = bios_key_word(kScanF1, KeyModifier::none);
+const uint16_t kKeyLeft = grey_key_word(kScanLeft, KeyModifier::none);
+const uint16_t kKeyRight = grey_key_word(kScanRight, KeyModifier::none);
+const uint16_t kKeyUp = grey_key_word(kScanUp, KeyModifier::none);
+const uint16_t kKeyDown = grey_key_word(kScanDown, KeyModifier::none);
+const uint16_t kKeyPgUp = grey_key_word(kScanPageUp, KeyModifier::none);
+const uint16_t kKeyPgDn = grey_key_word(kScanPageDown, KeyModifier::none);
+const uint16_t kKeyHome = grey_key_word(kScanHome, KeyModifier::none);
+const uint16_t kKeyEnd = grey_key_word(kScanEnd, KeyModifier::none);
 
 std::string numbered_text(int lines) {
     std::string text;

@@ -7,11 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include "host/headless/headless_host.h"
+#include "common/platform/bios_keys.h"
 #include "common/platform/machine.h"
 #include "common/platform/machine_view.h"
 #include "common/platform/platform.h"
 #include "common/platform/program.h"
+#include "host/headless/headless_host.h"
 #include "reader/shell/reader_state.h"
 #include "reader/viewer/line_pool.h"
 #include "reader/viewer/page_view.h"
@@ -85,7 +86,7 @@ BENCHMARK(BM_LoadSection4MB)->Unit(benchmark::kMillisecond);
 void BM_DrawPage(benchmark::State& state) {
     set_up();
     // Open the section once (Esc leaves at once) so the view is set up.
-    keyboard_push(0x011B);
+    keyboard_push(bios_key_word(kScanEsc, KeyModifier::none));
     view_section(1);
     for (auto _ : state) {
         draw_page();
