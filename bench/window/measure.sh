@@ -4,7 +4,8 @@
 #     reader idles 10 s in its menu (colours cycling, and with /- for still
 #     colours), in its viewer, and while the intro turns its globe;
 #   - peak memory (VmHWM) of each run;
-#   - the time from launch to the window being there;
+#   - the time from launch to the window being mapped (seen by an X client
+#     listening on the root window);
 #   - how long the reader takes to end after Ctrl-C (SIGINT), SIGTERM and
 #     its window being closed (the WM_DELETE_WINDOW message a window
 #     manager's close button sends).
@@ -58,8 +59,36 @@ cpu_ns() {
     echo "$total"
 }
 
+# Prints the time (ns) at which the next top-level window is mapped: an X
+# client that listens on the root window, so the figure does not depend on
+# how fast a probe can be started over and over. Prints "ready" first.
+watch_map() {
+    python3 - <<'PYTHON'
+import ctypes, sys, time
+x = ctypes.CDLL("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XDefaultRootWindow.restype = ctypes.c_ulong
+x.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+x.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
+x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
+x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+x.XSelectInput(d, x.XDefaultRootWindow(d), 1 << 19)  # SubstructureNotifyMask
+x.XSync(d, 0)
+print("ready", flush=True)
+event = (ctypes.c_long * 24)()
+while True:
+    x.XNextEvent(d, event)
+    if ctypes.c_int.from_buffer(event).value == 19:  # MapNotify
+        print(time.time_ns(), flush=True)
+        break
+PYTHON
+}
+
 # Starts a program (with the variant's settings and options) and waits for
-# its window; window_ms: how long that took.
+# its window; window_ms: how long that took, from the start to the window
+# being mapped.
 launch() {
     local settings=() options=() word
     for word in $variant; do
@@ -68,15 +97,22 @@ launch() {
             *) settings+=("$word") ;;
         esac
     done
+    local mapped="$work/mapped" line
+    rm -f "$mapped"
+    watch_map > "$mapped" &
+    local watcher=$!
+    for _ in $(seq 1000); do grep -q ready "$mapped" 2>/dev/null && break; sleep 0.01; done
     local started=$(now_ns)
     (cd "$work" && exec env "${settings[@]}" "$1" "${options[@]}" "${@:2}" >/dev/null 2>&1) &
     program_pid=$!
     for _ in $(seq 2000); do
-        if window_id=$(xdotool search --name "Vorel Digest" 2>/dev/null); then
-            window_ms=$(( ($(now_ns) - started) / 1000000 ))
+        line=$(sed -n 2p "$mapped")
+        if [ -n "$line" ] && window_id=$(xdotool search --name "Vorel Digest" 2>/dev/null); then
+            window_ms=$(( (line - started) / 1000000 ))
+            wait "$watcher" 2>/dev/null || true
             return
         fi
-        sleep 0.002
+        sleep 0.01
     done
     echo "no window" >&2
     exit 1

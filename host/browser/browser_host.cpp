@@ -10,7 +10,7 @@
 
 #include "common/platform/timing.h"
 #include "host/browser/dom_keys.h"
-#include "host/realtime/spent_clock.h"
+#include "host/realtime/real_time_clock.h"
 #include "host/render/display_snapshot.h"
 #include "host/render/render.h"
 
@@ -45,23 +45,21 @@ constexpr uint64_t kOwedSleepNs = 4 * kMs;
 // this often, so the page never freezes.
 constexpr uint64_t kLongestBusyNs = 50 * kMs;
 constexpr uint64_t kIdleStepNs = 10 * kNsPerUs;  // an empty keyboard poll takes this long
-// Reading the page's clock is a call out of WebAssembly; between two of the
-// program's sleeps it is read at every this many clock queries, and whenever a
-// wait may be owed. Programs make thousands of service calls a second (each
-// port access is one) and run only briefly between sleeps.
-constexpr int kClockQueriesPerRead = 32;
 // Polls in a row that find nothing before the program counts as waiting for
 // a key: it then sleeps until a key, the next tick or the cursor's blink.
 constexpr int kIdleStreakForLongSleep = 3;
 
+// The page's clock (read as host/realtime/real_time_clock.h says).
+uint64_t page_clock_ns() {
+    const double ms = vorel_js_now();
+    return ms <= 0 ? 0 : static_cast<uint64_t>(ms * kMs);
+}
+
 class BrowserHost final : public Host {
 public:
-    explicit BrowserHost(const HostOptions& options) : options_(options), start_ms_(vorel_js_now()) {}
+    explicit BrowserHost(const HostOptions& options) : options_(options) {}
 
-    uint64_t now_ns() override {
-        if (++clock_queries_ >= kClockQueriesPerRead) read_clock();
-        return clock_.now(real_ns_);
-    }
+    uint64_t now_ns() override { return clock_.now(); }
 
     void wait_until(uint64_t t_ns) override {
         // The timer handler's own waits (the ports of a palette rotation)
@@ -73,7 +71,7 @@ public:
 
     void idle() override {
         take_keys();
-        read_clock();
+        clock_.read_real();
         const uint64_t now = now_ns();
         set_idle_streak(polls_since_idle_ <= 1 ? idle_streak_ + 1 : 0);
         polls_since_idle_ = 0;
@@ -86,10 +84,13 @@ public:
         present(now);
         uint64_t wake = next_timer_tick_ns();
         if (emulated_pc().bios_mode == kModeText) wake = std::min(wake, vga_next_blink_turn_ns(now));
-        wake = std::max(wake, now + kIdleStepNs);
-        sleep_ms(static_cast<double>(wake - now) / kMs, true);
+        // The emulated clock may still be ahead by time owed: what it waits
+        // for comes when the page's clock reaches it.
+        const uint64_t real = clock_.real();
+        wake = std::max(wake, real + kIdleStepNs);
+        sleep_ms(static_cast<double>(wake - real) / kMs, true);
         // The time waited for a key has passed for the program too.
-        clock_.catch_up(real_ns_);
+        clock_.catch_up();
         take_keys();
     }
 
@@ -97,10 +98,11 @@ public:
         if (timer_handler_running()) return;
         ++polls_since_idle_;
         take_keys();
-        const uint64_t real = read_clock();
-        if (real >= next_turn_ns_) {
+        // Asking for the time keeps the clock's reading fresh enough.
+        const uint64_t now = now_ns();
+        if (clock_.real() >= next_turn_ns_) {
             // A program busy for a while without waiting: the page's turn.
-            present(now_ns());
+            present(now);
             sleep_ms(0, false);
         }
     }
@@ -120,15 +122,6 @@ public:
     }
 
 private:
-    // The page's clock since the start; it never runs backwards.
-    uint64_t read_clock() {
-        clock_queries_ = 0;
-        const double ms = vorel_js_now() - start_ms_;
-        const uint64_t real = ms <= 0 ? 0 : static_cast<uint64_t>(ms * kMs);
-        real_ns_ = std::max(real_ns_, real);
-        return real_ns_;
-    }
-
     void set_idle_streak(int streak) {
         const bool waiting = streak >= kIdleStreakForLongSleep;
         if (waiting != (idle_streak_ >= kIdleStreakForLongSleep)) vorel_js_waiting(waiting ? 1 : 0);
@@ -137,37 +130,41 @@ private:
 
     void sleep_ms(double ms, bool wake_on_key) {
         vorel_js_sleep(std::max(0.0, ms), wake_on_key ? 1 : 0);
-        next_turn_ns_ = read_clock() + kLongestBusyNs;
+        next_turn_ns_ = clock_.read_real() + kLongestBusyNs;
     }
 
     // Emulated time passes until `t_ns` at once; the page's clock is slept
     // off only once it is more than kOwedSleepNs behind.
     void spend_until(uint64_t t_ns, bool may_present) {
-        clock_.spend_until(std::max(t_ns, now_ns()), real_ns_);
-        // The clock only runs forwards: if the last reading was close enough,
-        // the clock is now.
-        if (!clock_.owes_sleep(real_ns_)) return;
-        const uint64_t real = read_clock();
-        if (!clock_.owes_sleep(real)) return;
+        clock_.spend_until(t_ns);
+        if (!clock_.owes_sleep()) return;
         if (may_present) present(now_ns());
-        sleep_ms(static_cast<double>(clock_.spent() - real) / kMs, false);
+        sleep_ms(static_cast<double>(clock_.spent() - clock_.real()) / kMs, false);
     }
 
     // Renders the display for the page when it changed since the last frame;
     // `now` (emulated) decides the blink phase, as in the headless dumps.
+    // Mode 13h goes from video memory through the DAC straight into the
+    // canvas's RGBA pixels (a palette rotation changes every pixel at every
+    // tick); text mode through the rendered picture.
     void present(uint64_t now) {
         if (timer_handler_running()) return;
-        if (update_snapshot(snapshot_, emulated_pc(), now).empty()) return;
-        render_display(emulated_pc(), now, image_);
-        const size_t pixels = static_cast<size_t>(image_.width) * image_.height;
-        rgba_.resize(pixels * 4);
-        for (size_t i = 0; i < pixels; ++i) {
-            rgba_[i * 4] = image_.rgb[i * 3];
-            rgba_[i * 4 + 1] = image_.rgb[i * 3 + 1];
-            rgba_[i * 4 + 2] = image_.rgb[i * 3 + 2];
-            rgba_[i * 4 + 3] = 0xFF;
+        const Machine& m = emulated_pc();
+        if (update_snapshot(snapshot_, m, now).empty()) return;
+        if (m.bios_mode == kModeGraphics) {
+            uint32_t colours[256];
+            dac_colours(m, kRgbaBytes, colours);
+            rgba_.resize(kPictureBytes);
+            for (int i = 0; i < kPictureBytes; ++i) rgba_[i] = colours[m.graphics[i]];
+            vorel_js_present(reinterpret_cast<const uint8_t*>(rgba_.data()), kScreenWidth, kScreenHeight);
+            return;
         }
-        vorel_js_present(rgba_.data(), image_.width, image_.height);
+        render_display(m, now, image_);
+        const size_t pixels = static_cast<size_t>(image_.width) * image_.height;
+        rgba_.resize(pixels);
+        const uint8_t* rgb = image_.rgb.data();
+        for (size_t i = 0; i < pixels; ++i, rgb += 3) rgba_[i] = kRgbaBytes.pack(rgb[0], rgb[1], rgb[2]);
+        vorel_js_present(reinterpret_cast<const uint8_t*>(rgba_.data()), image_.width, image_.height);
     }
 
     void take_keys() {
@@ -185,16 +182,13 @@ private:
     }
 
     HostOptions options_;
-    double start_ms_;
-    uint64_t real_ns_ = 0;  // the page's clock when last read
-    int clock_queries_ = 0;
-    SpentClock clock_{kOwedSleepNs};
+    RealTimeClock clock_{kOwedSleepNs, page_clock_ns};
     uint64_t next_turn_ns_ = kLongestBusyNs;
     int polls_since_idle_ = 0;
     int idle_streak_ = 0;
     DisplaySnapshot snapshot_;
     RgbImage image_;
-    std::vector<uint8_t> rgba_;
+    std::vector<uint32_t> rgba_;  // the canvas's pixels, RGBA bytes
     DomKeyboard keyboard_;
     std::vector<uint16_t> words_;
 };

@@ -79,6 +79,13 @@ constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
+void dac_colours(const Machine& machine, const PixelLayout& layout, uint32_t (&colours)[256]) {
+    for (int entry = 0; entry < 256; ++entry) {
+        const uint8_t* rgb = &machine.dac.entries[entry * 3];
+        colours[entry] = layout.pack(dac_to_8bit(rgb[0]), dac_to_8bit(rgb[1]), dac_to_8bit(rgb[2]));
+    }
+}
+
 void render_display(const Machine& machine, uint64_t now_ns, RgbImage& image) {
     if (machine.bios_mode == kModeGraphics)
         render_graphics(machine, image);

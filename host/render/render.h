@@ -11,6 +11,25 @@
 // decides the cursor and blink phases.
 void render_display(const Machine& machine, uint64_t now_ns, RgbImage& image);
 
+// A backend's 32-bit pixels: each 8-bit channel at its shift, `fixed` set in
+// every pixel (an opaque alpha, say).
+struct PixelLayout {
+    int red_shift = 16;
+    int green_shift = 8;
+    int blue_shift = 0;
+    uint32_t fixed = 0;
+    uint32_t pack(uint8_t red, uint8_t green, uint8_t blue) const {
+        return (uint32_t{red} << red_shift) | (uint32_t{green} << green_shift) | (uint32_t{blue} << blue_shift) |
+               fixed;
+    }
+};
+
+// RGBA bytes in memory, as a canvas's ImageData holds them (little-endian).
+constexpr PixelLayout kRgbaBytes{0, 8, 16, 0xFF000000u};
+
+// The DAC's 256 colours as `layout` pixels.
+void dac_colours(const Machine& machine, const PixelLayout& layout, uint32_t (&colours)[256]);
+
 // Writes the text screen as 25 lines of 80 characters in UTF-8 (a 0 byte as a
 // space), each line ended by '\n'.
 std::string text_screen_utf8(const Machine& machine);

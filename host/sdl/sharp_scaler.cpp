@@ -32,6 +32,41 @@ void scale_row(const ScaleTaps& columns, const uint32_t* row, uint32_t* out) {
     }
 }
 
+// Each of `count` source pixels `factor` times in a row: what the taps do
+// when the width is a whole multiple, without a lookup per target pixel.
+template <int kFactor>
+void repeat_pixels(const uint32_t* row, int count, uint32_t* out) {
+    for (int x = 0; x < count; ++x, out += kFactor) {
+        for (int k = 0; k < kFactor; ++k) out[k] = row[x];
+    }
+}
+
+void repeat_pixels(const uint32_t* row, int count, int factor, uint32_t* out) {
+    switch (factor) {
+        case 1: std::memcpy(out, row, static_cast<size_t>(count) * 4); return;
+        case 2: repeat_pixels<2>(row, count, out); return;
+        case 3: repeat_pixels<3>(row, count, out); return;
+        case 4: repeat_pixels<4>(row, count, out); return;
+        case 5: repeat_pixels<5>(row, count, out); return;
+        case 6: repeat_pixels<6>(row, count, out); return;
+        default:
+            for (int x = 0; x < count; ++x, out += factor) std::fill(out, out + factor, row[x]);
+            return;
+    }
+}
+
+// The whole multiple the columns' taps repeat each source pixel by, or 0
+// when they do something else (blend, or repeat unevenly).
+int whole_factor(const ScaleTaps& columns, int source_width) {
+    const int width = static_cast<int>(columns.source.size());
+    if (source_width <= 0 || width % source_width != 0) return 0;
+    const int factor = width / source_width;
+    for (int x = 0; x < width; ++x) {
+        if (columns.weight[x] != 0 || columns.source[x] != x / factor) return 0;
+    }
+    return factor;
+}
+
 }  // namespace
 
 ScaleTaps sharp_taps(int source_size, int target_size) {
@@ -62,24 +97,22 @@ ScaleTaps nearest_taps(int source_size, int target_size) {
     return taps;
 }
 
-LineSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
-                     LineSpan changed, uint8_t* target, int pitch, int width, int height) {
+namespace {
+
+// The target lines of sharp_scale, with `scale_row(row, out)` scaling one
+// source row across (one instance per way of scaling a row, each compiled
+// for its own loop).
+template <typename ScaleRow>
+LineSpan scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, LineSpan changed,
+                     uint8_t* target, int pitch, int width, int height, ScaleRow scale_row) {
     LineSpan written;
-    if (scaler.columns.source.size() != static_cast<size_t>(width) ||
-        scaler.rows.source.size() != static_cast<size_t>(height) || source_width <= 0 || source_height <= 0) {
-        return written;
-    }
-    for (int i = 0; i < 2; ++i) {
-        scaler.line[i].resize(static_cast<size_t>(width));
-        scaler.line_row[i] = -1;
-    }
     // The scaled source row `s`, made once per frame: rows are visited in order.
     auto scaled = [&](int s) -> const uint32_t* {
         for (int i = 0; i < 2; ++i) {
             if (scaler.line_row[i] == s) return scaler.line[i].data();
         }
         const int i = scaler.line_row[0] < scaler.line_row[1] ? 0 : 1;
-        scale_row(scaler.columns, source + static_cast<size_t>(s) * source_width, scaler.line[i].data());
+        scale_row(source + static_cast<size_t>(s) * source_width, scaler.line[i].data());
         scaler.line_row[i] = s;
         return scaler.line[i].data();
     };
@@ -101,4 +134,25 @@ LineSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_wid
         mix_lines(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(lower), w, out, bytes);
     }
     return written;
+}
+
+}  // namespace
+
+LineSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
+                     LineSpan changed, uint8_t* target, int pitch, int width, int height) {
+    if (scaler.columns.source.size() != static_cast<size_t>(width) ||
+        scaler.rows.source.size() != static_cast<size_t>(height) || source_width <= 0 || source_height <= 0) {
+        return LineSpan{};
+    }
+    for (int i = 0; i < 2; ++i) {
+        scaler.line[i].resize(static_cast<size_t>(width));
+        scaler.line_row[i] = -1;
+    }
+    const int factor = whole_factor(scaler.columns, source_width);
+    if (factor > 0) {
+        return scale_lines(scaler, source, source_width, changed, target, pitch, width, height,
+                           [&](const uint32_t* row, uint32_t* out) { repeat_pixels(row, source_width, factor, out); });
+    }
+    return scale_lines(scaler, source, source_width, changed, target, pitch, width, height,
+                       [&](const uint32_t* row, uint32_t* out) { scale_row(scaler.columns, row, out); });
 }

@@ -6,8 +6,9 @@
 // drawn at most once per VGA frame and only when the emulated display changed.
 //
 // The emulated clock follows real time as host/realtime/spent_clock.h says:
-// time the program spends is slept off once it adds up to more than a
-// quarter of a millisecond, and oversleeping is not counted.
+// time the program spends is slept off once it adds up to more than
+// two milliseconds, and oversleeping is not counted. The clock is read as
+// host/realtime/real_time_clock.h says.
 #include <SDL.h>
 #include <time.h>
 #include <unistd.h>
@@ -21,7 +22,7 @@
 #include "common/platform/host_interface.h"
 #include "common/platform/machine_view.h"
 #include "common/platform/timing.h"
-#include "host/realtime/spent_clock.h"
+#include "host/realtime/real_time_clock.h"
 #include "host/render/render.h"
 #include "host/sdl/window_host.h"
 #include "host/render/display_snapshot.h"
@@ -37,8 +38,9 @@ constexpr uint64_t kMs = kNsPerMs;
 constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often the desktop's events are read
 constexpr uint64_t kIdleStepNs = 10 * kNsPerUs; // an empty keyboard poll takes this long
 // Emulated time may run this far ahead of real time before the program
-// sleeps it off.
-constexpr uint64_t kOwedSleepNs = 250 * kNsPerUs;
+// sleeps it off: a timer tick's palette rotation (1.3 ms of port accesses)
+// then costs no sleep of its own.
+constexpr uint64_t kOwedSleepNs = 2 * kMs;
 constexpr uint64_t kLongestSleepNs = 20 * kMs;  // a long wait still reads events this often
 // A program that does nothing but poll the keyboard (a menu, the viewer)
 // sleeps longer, woken at once by a key, and by the next tick or frame.
@@ -64,11 +66,11 @@ void sleep_until_monotonic(uint64_t t_ns) {
 class WindowHost final : public Host {
 public:
     WindowHost(const HostOptions& options, const WindowOptions& window)
-        : options_(options), window_options_(window), start_ns_(monotonic_ns()) {}
+        : options_(options), window_options_(window) {}
 
     ~WindowHost() override { shut_down(); }
 
-    uint64_t now_ns() override { return clock_.now(real_ns()); }
+    uint64_t now_ns() override { return clock_.now(); }
 
     void wait_until(uint64_t t_ns) override {
         // The timer handler's own waits (the ports of a palette rotation)
@@ -80,6 +82,7 @@ public:
 
     void idle() override {
         check_stop();
+        clock_.read_real();
         const uint64_t now = now_ns();
         // Only the keyboard poll itself since the last idle: the program is
         // waiting for a key.
@@ -96,9 +99,12 @@ public:
                 present_frame(now);
                 if (emulated_pc().bios_mode == kModeText) wake = std::min(wake, vga_next_blink_turn_ns(now));
             }
-            wait_for_events(now, std::max(wake, now + kIdleStepNs));
+            // The emulated clock may still be ahead by time owed: what it
+            // waits for comes when real time reaches it.
+            const uint64_t real = clock_.real();
+            wait_for_events(real, std::max(wake, real + kIdleStepNs));
             // The time waited for a key has passed for the program too.
-            clock_.catch_up(real_ns());
+            clock_.catch_up();
         }
         check_stop();
     }
@@ -139,20 +145,18 @@ public:
     }
 
 private:
-    uint64_t real_ns() const { return monotonic_ns() - start_ns_; }
-
     // Emulated time passes until `t_ns` at once; real time sleeps only once
     // it is more than kOwedSleepNs behind, then until it has caught up.
     void spend_until(uint64_t t_ns, bool may_present) {
-        clock_.spend_until(t_ns, real_ns());
+        clock_.spend_until(t_ns);
         for (;;) {
             check_stop();
-            const uint64_t real = real_ns();
-            if (!clock_.owes_sleep(real)) break;
+            if (!clock_.owes_sleep()) break;
+            const uint64_t real = clock_.real();
             if (may_present) service(real);
             uint64_t wake = std::min(clock_.spent(), real + kLongestSleepNs);
             if (may_present && view_.window != nullptr) wake = std::min(wake, std::max(next_frame_ns_, real));
-            sleep_until_monotonic(start_ns_ + wake);
+            sleep_until_monotonic(clock_.host_ns(wake));
         }
         if (may_present) {
             const uint64_t now = now_ns();
@@ -269,8 +273,7 @@ private:
         // Mode 13h goes from video memory through the DAC straight into the
         // window; text mode through the rendered picture.
         if (m.bios_mode == kModeGraphics) {
-            present_indexed(view_, m.graphics.data(), kScreenWidth, kScreenHeight, m.dac.entries.data(), changed,
-                            whole);
+            present_graphics(view_, m, changed, whole);
             return;
         }
         render_display(m, now, image_);
@@ -291,8 +294,7 @@ private:
 
     HostOptions options_;
     WindowOptions window_options_;
-    uint64_t start_ns_;
-    SpentClock clock_{kOwedSleepNs};
+    RealTimeClock clock_{kOwedSleepNs, monotonic_ns};
     uint64_t next_events_ns_ = 0;
     uint64_t next_frame_ns_ = 0;
     WindowView view_;

@@ -25,16 +25,13 @@ int initial_scale(const WindowOptions& options, int shown_width, int shown_heigh
 }
 
 // Where a frame is drawn: 32-bit pixels with 8-bit channels in the three
-// low bytes, at the given shifts; `fixed` is set in every pixel.
+// low bytes.
 struct Canvas {
     uint8_t* pixels = nullptr;
     int pitch = 0;
     int width = 0;
     int height = 0;
-    int red_shift = 16;
-    int green_shift = 8;
-    int blue_shift = 0;
-    uint32_t fixed = 0;
+    PixelLayout layout;
 };
 
 // The window's surface as a canvas, when its pixels are of that kind.
@@ -46,7 +43,7 @@ bool surface_canvas(SDL_Surface* surface, Canvas& canvas) {
         return false;
     }
     canvas = Canvas{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
-                    f->Rshift, f->Gshift, f->Bshift, f->Amask};
+                    PixelLayout{f->Rshift, f->Gshift, f->Bshift, f->Amask}};
     return true;
 }
 
@@ -84,7 +81,7 @@ bool open_canvas(WindowView& view, Canvas& canvas, bool& whole) {
     void* pixels = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(view.texture, nullptr, &pixels, &pitch) != 0) return false;
-    canvas = Canvas{static_cast<uint8_t*>(pixels), pitch, width, height};
+    canvas = Canvas{static_cast<uint8_t*>(pixels), pitch, width, height, PixelLayout{}};
     whole = true;
     return true;
 }
@@ -138,7 +135,7 @@ void present(WindowView& view, int width, int height, ChangedRows changed, bool 
     if (whole) {
         for (int y = 0; y < canvas.height; ++y) {
             uint32_t* line = reinterpret_cast<uint32_t*>(canvas.pixels + static_cast<size_t>(y) * canvas.pitch);
-            std::fill(line, line + canvas.width, canvas.fixed);
+            std::fill(line, line + canvas.width, canvas.layout.fixed);
         }
     }
     const LineSpan drawn = sharp_scale(
@@ -147,11 +144,6 @@ void present(WindowView& view, int width, int height, ChangedRows changed, bool 
         rect.width, rect.height);
     show_canvas(view, whole ? PlacedRect{0, 0, canvas.width, canvas.height}
                             : PlacedRect{rect.x, rect.y + drawn.first, rect.width, drawn.end - drawn.first});
-}
-
-uint32_t pack_pixel(const Canvas& canvas, uint8_t red, uint8_t green, uint8_t blue) {
-    return (uint32_t{red} << canvas.red_shift) | (uint32_t{green} << canvas.green_shift) |
-           (uint32_t{blue} << canvas.blue_shift) | canvas.fixed;
 }
 
 }  // namespace
@@ -188,24 +180,20 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
 void present_view(WindowView& view, const RgbImage& image, ChangedRows changed, bool whole) {
     present(view, image.width, image.height, changed, whole, [&](int y, uint32_t* out, const Canvas& canvas) {
         const uint8_t* in = image.rgb.data() + static_cast<size_t>(y) * image.width * 3;
-        for (int x = 0; x < image.width; ++x, in += 3) out[x] = pack_pixel(canvas, in[0], in[1], in[2]);
+        for (int x = 0; x < image.width; ++x, in += 3) out[x] = canvas.layout.pack(in[0], in[1], in[2]);
     });
 }
 
-void present_indexed(WindowView& view, const uint8_t* indexes, int width, int height, const uint8_t* dac,
-                     ChangedRows changed, bool whole) {
-    std::array<uint32_t, 256> colours{};
+void present_graphics(WindowView& view, const Machine& machine, ChangedRows changed, bool whole) {
+    uint32_t colours[256];
     bool made = false;
-    present(view, width, height, changed, whole, [&](int y, uint32_t* out, const Canvas& canvas) {
+    present(view, kScreenWidth, kScreenHeight, changed, whole, [&](int y, uint32_t* out, const Canvas& canvas) {
         if (!made) {
-            for (int entry = 0; entry < 256; ++entry) {
-                const uint8_t* rgb = dac + entry * 3;
-                colours[entry] = pack_pixel(canvas, dac_to_8bit(rgb[0]), dac_to_8bit(rgb[1]), dac_to_8bit(rgb[2]));
-            }
+            dac_colours(machine, canvas.layout, colours);
             made = true;
         }
-        const uint8_t* in = indexes + static_cast<size_t>(y) * width;
-        for (int x = 0; x < width; ++x) out[x] = colours[in[x]];
+        const uint8_t* in = machine.graphics.data() + static_cast<size_t>(y) * kScreenWidth;
+        for (int x = 0; x < kScreenWidth; ++x) out[x] = colours[in[x]];
     });
 }
 

@@ -16,6 +16,7 @@
 
 #include "host/png/png_io.h"
 #include "host/render/display_snapshot.h"
+#include "host/render/render.h"
 #include "host/sdl/image_placement.h"
 #include "host/sdl/sharp_scaler.h"
 
@@ -54,9 +55,8 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
 // `changed`, or with `whole` everything, borders too (after a resize or an
 // expose).
 void present_view(WindowView& view, const RgbImage& image, ChangedRows changed, bool whole);
-// Shows mode 13h straight from video memory: `indexes` (`width` x `height`)
-// through `dac` (768 6-bit components), without an RGB picture in between.
-void present_indexed(WindowView& view, const uint8_t* indexes, int width, int height, const uint8_t* dac,
-                     ChangedRows changed, bool whole);
+// Shows mode 13h straight from video memory through the DAC, without an
+// RGB picture in between.
+void present_graphics(WindowView& view, const Machine& machine, ChangedRows changed, bool whole);
 void toggle_fullscreen(WindowView& view);
 void close_view(WindowView& view);
