@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "common/platform/timing.h"
 
@@ -14,35 +15,47 @@ bool copy_if_different(Array& held, const Array& current) {
     return true;
 }
 
-void add_row(ChangedRows& rows, int row) {
-    if (rows.empty()) {
-        rows.first = row;
-        rows.end = row + 1;
+// Adds cells first_column..end_column of `row` to `area`.
+void add_cells(ChangedArea& area, int row, int first_column, int end_column) {
+    if (area.empty()) {
+        area.first_row = row;
+        area.end_row = row + 1;
+        area.first_column = first_column;
+        area.end_column = end_column;
         return;
     }
-    rows.first = std::min(rows.first, row);
-    rows.end = std::max(rows.end, row + 1);
+    area.first_row = std::min(area.first_row, row);
+    area.end_row = std::max(area.end_row, row + 1);
+    area.first_column = std::min(area.first_column, first_column);
+    area.end_column = std::max(area.end_column, end_column);
 }
 
-// The rows of `held` (rows of `row_bytes`) that differ from `current`,
-// copied into `held`.
+// The cells of `held` (rows of `area.columns` cells of `cell_bytes`) that
+// differ from `current`, copied into `held`.
 template <typename Array>
-void copy_changed_rows(Array& held, const Array& current, int row_bytes, ChangedRows& rows) {
+void copy_changed_cells(Array& held, const Array& current, int cell_bytes, ChangedArea& area) {
     if (std::memcmp(held.data(), current.data(), sizeof(held)) == 0) return;
-    for (int row = 0; row < rows.count; ++row) {
-        const size_t at = static_cast<size_t>(row) * row_bytes;
-        if (std::memcmp(held.data() + at, current.data() + at, row_bytes) == 0) continue;
-        std::memcpy(held.data() + at, current.data() + at, row_bytes);
-        add_row(rows, row);
+    const size_t row_bytes = static_cast<size_t>(area.columns) * cell_bytes;
+    for (int row = 0; row < area.rows; ++row) {
+        const uint8_t* was = held.data() + row * row_bytes;
+        const uint8_t* is = current.data() + row * row_bytes;
+        if (std::memcmp(was, is, row_bytes) == 0) continue;
+        size_t first = 0;
+        while (was[first] == is[first]) ++first;
+        size_t last = row_bytes - 1;
+        while (was[last] == is[last]) --last;
+        add_cells(area, row, static_cast<int>(first / cell_bytes), static_cast<int>(last / cell_bytes) + 1);
+        std::memcpy(held.data() + row * row_bytes, is, row_bytes);
     }
 }
 
 }  // namespace
 
-ChangedRows update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns) {
+ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns) {
     const bool graphics = machine.bios_mode == kModeGraphics;
-    ChangedRows rows;
-    rows.count = graphics ? kScreenHeight : kTextRows;
+    ChangedArea area;
+    area.rows = graphics ? kScreenHeight : kTextRows;
+    area.columns = graphics ? kScreenWidth : kTextColumns;
     // A new mode or new colours: everything.
     bool all = !snapshot.valid || snapshot.mode != machine.bios_mode;
     snapshot.valid = true;
@@ -51,20 +64,26 @@ ChangedRows update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, u
     if (!graphics) all |= copy_if_different(snapshot.attribute_palette, machine.attribute_palette);
     if (graphics) {
         if (all) snapshot.graphics = machine.graphics;
-        copy_changed_rows(snapshot.graphics, machine.graphics, kScreenWidth, rows);
+        copy_changed_cells(snapshot.graphics, machine.graphics, 1, area);
     } else {
         if (all) snapshot.text = machine.text;
-        copy_changed_rows(snapshot.text, machine.text, kTextColumns * 2, rows);
+        copy_changed_cells(snapshot.text, machine.text, 2, area);
         const uint64_t phase = vga_blink_phase_at(now_ns);
         if (snapshot.cursor_column != machine.cursor_column || snapshot.cursor_row != machine.cursor_row ||
             snapshot.blink_phase != phase) {
-            add_row(rows, std::min<int>(snapshot.cursor_row, kTextRows - 1));
-            add_row(rows, std::min<int>(machine.cursor_row, kTextRows - 1));
+            // The cursor's old and new cells (a cursor off the screen shows
+            // nowhere, so any cell of its row will do).
+            for (const auto& [row, column] : {std::pair<int, int>{snapshot.cursor_row, snapshot.cursor_column},
+                                              std::pair<int, int>{machine.cursor_row, machine.cursor_column}}) {
+                const int shown = std::min(column, kTextColumns - 1);
+                add_cells(area, std::min(row, kTextRows - 1), shown, shown + 1);
+            }
         }
         if (snapshot.blink_phase != phase) {
             // Blinking characters appear or disappear.
-            for (int at = 1; at < kTextScreenBytes; at += 2) {
-                if (machine.text[at] & kBlinkBit) add_row(rows, at / (kTextColumns * 2));
+            for (int cell = 0; cell < kTextScreenBytes / 2; ++cell) {
+                if ((machine.text[cell * 2 + 1] & kBlinkBit) == 0) continue;
+                add_cells(area, cell / kTextColumns, cell % kTextColumns, cell % kTextColumns + 1);
             }
         }
         snapshot.cursor_column = machine.cursor_column;
@@ -72,8 +91,10 @@ ChangedRows update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, u
         snapshot.blink_phase = phase;
     }
     if (all) {
-        rows.first = 0;
-        rows.end = rows.count;
+        area.first_row = 0;
+        area.end_row = area.rows;
+        area.first_column = 0;
+        area.end_column = area.columns;
     }
-    return rows;
+    return area;
 }

@@ -1,6 +1,6 @@
 // A copy of what decides the emulated display's look, so a backend redraws
 // only what changed: a program idling in a static screen then costs a
-// comparison per frame, not a render, and a moving cursor redraws one row.
+// comparison per frame, not a render, and a moving cursor redraws one cell.
 // This is a backend's one change detection.
 #pragma once
 
@@ -21,15 +21,20 @@ struct DisplaySnapshot {
     uint64_t blink_phase = 0;  // text mode: cursor and blinking characters
 };
 
-// The rows of the display that changed, first to end (exclusive), out of
-// `count`: the picture's lines in mode 13h, the character rows in text mode.
-struct ChangedRows {
-    int first = 0;
-    int end = 0;
-    int count = 0;
-    bool empty() const { return end <= first; }
+// The part of the display that changed: rows first_row..end_row and columns
+// first_column..end_column (ends exclusive), out of `rows` x `columns`: the
+// picture's lines and pixels in mode 13h, the character rows and columns in
+// text mode.
+struct ChangedArea {
+    int first_row = 0;
+    int end_row = 0;
+    int first_column = 0;
+    int end_column = 0;
+    int rows = 0;
+    int columns = 0;
+    bool empty() const { return end_row <= first_row; }
 };
 
 // Takes a new snapshot of `machine` at `now_ns` and says what differs from
 // the one held (everything when none was held).
-ChangedRows update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns);
+ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns);

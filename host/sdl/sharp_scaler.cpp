@@ -22,10 +22,9 @@ void mix_lines(const uint8_t* upper, const uint8_t* lower, uint32_t w, uint8_t* 
     }
 }
 
-// Source row `s` scaled across into `out`.
-void scale_row(const ScaleTaps& columns, const uint32_t* row, uint32_t* out) {
-    const size_t width = columns.source.size();
-    for (size_t x = 0; x < width; ++x) {
+// Source row `s` scaled across into `out`, target columns `span`.
+void scale_row(const ScaleTaps& columns, LineSpan span, const uint32_t* row, uint32_t* out) {
+    for (int x = span.first; x < span.end; ++x) {
         const int s = columns.source[x];
         const uint32_t w = columns.weight[x];
         out[x] = w == 0 ? row[s] : mix(row[s], row[s + 1], w);
@@ -99,13 +98,24 @@ ScaleTaps nearest_taps(int source_size, int target_size) {
 
 namespace {
 
-// The target lines of sharp_scale, with `scale_row(row, out)` scaling one
-// source row across (one instance per way of scaling a row, each compiled
-// for its own loop).
+// The target lines or columns that show source lines or columns `changed`
+// (partly, where blended), by the taps along that direction.
+LineSpan shown_span(const ScaleTaps& taps, LineSpan changed) {
+    const int size = static_cast<int>(taps.source.size());
+    int first = 0;
+    // The last source pixel a target pixel shows: the next one too when blended.
+    while (first < size && taps.source[first] + (taps.weight[first] != 0) < changed.first) ++first;
+    int end = size;
+    while (end > first && taps.source[end - 1] >= changed.end) --end;
+    return LineSpan{first, end};
+}
+
+// The target pixels of sharp_scale in `columns` of `lines`, with
+// `scale_row(row, out)` scaling one source row across (one instance per way
+// of scaling a row, each compiled for its own loop).
 template <typename ScaleRow>
-LineSpan scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, LineSpan changed,
-                     uint8_t* target, int pitch, int width, int height, ScaleRow scale_row) {
-    LineSpan written;
+void scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, LineSpan lines,
+                 LineSpan columns, uint8_t* target, int pitch, ScaleRow scale_row) {
     // The scaled source row `s`, made once per frame: rows are visited in order.
     auto scaled = [&](int s) -> const uint32_t* {
         for (int i = 0; i < 2; ++i) {
@@ -116,43 +126,48 @@ LineSpan scale_lines(SharpScaler& scaler, const uint32_t* source, int source_wid
         scaler.line_row[i] = s;
         return scaler.line[i].data();
     };
-    const size_t bytes = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        uint8_t* out = target + static_cast<size_t>(y) * pitch;
+    const size_t offset = static_cast<size_t>(columns.first) * 4;
+    const size_t bytes = static_cast<size_t>(columns.end - columns.first) * 4;
+    for (int y = lines.first; y < lines.end; ++y) {
+        uint8_t* out = target + static_cast<size_t>(y) * pitch + offset;
         const int s = scaler.rows.source[y];
         const uint32_t w = scaler.rows.weight[y];
-        const int last = w == 0 ? s : s + 1;  // the source lines this line shows: s..last
-        if (last < changed.first || s >= changed.end) continue;
-        if (written.end == written.first) written.first = y;
-        written.end = y + 1;
-        const uint32_t* upper = scaled(s);
+        const uint8_t* upper = reinterpret_cast<const uint8_t*>(scaled(s)) + offset;
         if (w == 0) {
             std::memcpy(out, upper, bytes);
             continue;
         }
-        const uint32_t* lower = scaled(s + 1);  // keeps row s: the older row goes
-        mix_lines(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(lower), w, out, bytes);
+        const uint8_t* lower = reinterpret_cast<const uint8_t*>(scaled(s + 1)) + offset;  // keeps row s
+        mix_lines(upper, lower, w, out, bytes);
     }
-    return written;
 }
 
 }  // namespace
 
-LineSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
-                     LineSpan changed, uint8_t* target, int pitch, int width, int height) {
+ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
+                      ImageSpan changed, uint8_t* target, int pitch, int width, int height) {
     if (scaler.columns.source.size() != static_cast<size_t>(width) ||
         scaler.rows.source.size() != static_cast<size_t>(height) || source_width <= 0 || source_height <= 0) {
-        return LineSpan{};
+        return ImageSpan{};
     }
+    const ImageSpan shown{shown_span(scaler.rows, changed.lines), shown_span(scaler.columns, changed.columns)};
+    if (shown.empty()) return ImageSpan{};
     for (int i = 0; i < 2; ++i) {
         scaler.line[i].resize(static_cast<size_t>(width));
         scaler.line_row[i] = -1;
     }
     const int factor = whole_factor(scaler.columns, source_width);
     if (factor > 0) {
-        return scale_lines(scaler, source, source_width, changed, target, pitch, width, height,
-                           [&](const uint32_t* row, uint32_t* out) { repeat_pixels(row, source_width, factor, out); });
+        // Whole multiples: the shown columns begin and end on a source pixel.
+        const int first = shown.columns.first / factor;
+        const int count = (shown.columns.end - shown.columns.first) / factor;
+        scale_lines(scaler, source, source_width, shown.lines, shown.columns, target, pitch,
+                    [&](const uint32_t* row, uint32_t* out) {
+                        repeat_pixels(row + first, count, factor, out + shown.columns.first);
+                    });
+    } else {
+        scale_lines(scaler, source, source_width, shown.lines, shown.columns, target, pitch,
+                    [&](const uint32_t* row, uint32_t* out) { scale_row(scaler.columns, shown.columns, row, out); });
     }
-    return scale_lines(scaler, source, source_width, changed, target, pitch, width, height,
-                       [&](const uint32_t* row, uint32_t* out) { scale_row(scaler.columns, row, out); });
+    return shown;
 }

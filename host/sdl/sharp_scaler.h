@@ -31,15 +31,23 @@ struct SharpScaler {
     int line_row[2] = {-1, -1};
 };
 
-// Target lines first to end (exclusive).
+// Lines (or columns) first to end (exclusive).
 struct LineSpan {
     int first = 0;
     int end = 0;
+    bool empty() const { return end <= first; }
+};
+
+// A rectangle of an image: its lines and its columns.
+struct ImageSpan {
+    LineSpan lines;
+    LineSpan columns;
+    bool empty() const { return lines.empty() || columns.empty(); }
 };
 
 // Scales `source` (`source_width` x `source_height`) to `width` x `height`
 // pixels at `target` (`pitch` bytes a line), by taps made for these sizes;
-// only the target lines that show source lines `changed` (partly, where
-// blended) are written. Returns the lines written.
-LineSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
-                     LineSpan changed, uint8_t* target, int pitch, int width, int height);
+// only the target pixels that show source pixels in `changed` (partly, where
+// blended) are written. Returns the rectangle written.
+ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
+                      ImageSpan changed, uint8_t* target, int pitch, int width, int height);

@@ -21,7 +21,8 @@ void scale_whole_frame(benchmark::State& state, bool sharp) {
     scaler.columns = sharp ? sharp_taps(320, width) : nearest_taps(320, width);
     scaler.rows = sharp ? sharp_taps(200, height) : nearest_taps(200, height);
     for (auto _ : state) {
-        sharp_scale(scaler, source.data(), 320, 200, LineSpan{0, 200}, target.data(), width * 4, width, height);
+        sharp_scale(scaler, source.data(), 320, 200, ImageSpan{{0, 200}, {0, 320}}, target.data(), width * 4, width,
+                    height);
         benchmark::DoNotOptimize(target.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * width * height * 4);

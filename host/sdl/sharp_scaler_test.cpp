@@ -71,10 +71,12 @@ TEST(SharpScale, BlendsChannelsApart) {
     scaler.columns = sharp_taps(2, 5);
     scaler.rows = sharp_taps(2, 5);
     std::vector<uint32_t> target(5 * 5, 0);
-    const LineSpan all = sharp_scale(scaler, source.data(), 2, 2, LineSpan{0, 2},
-                                     reinterpret_cast<uint8_t*>(target.data()), 5 * 4, 5, 5);
-    EXPECT_EQ(all.first, 0);
-    EXPECT_EQ(all.end, 5);
+    const ImageSpan all = sharp_scale(scaler, source.data(), 2, 2, ImageSpan{{0, 2}, {0, 2}},
+                                      reinterpret_cast<uint8_t*>(target.data()), 5 * 4, 5, 5);
+    EXPECT_EQ(all.lines.first, 0);
+    EXPECT_EQ(all.lines.end, 5);
+    EXPECT_EQ(all.columns.first, 0);
+    EXPECT_EQ(all.columns.end, 5);
     auto at = [&](int x, int y) { return target[y * 5 + x]; };
     EXPECT_EQ(at(0, 0), 0xFF00FF00);
     EXPECT_EQ(at(4, 0), 0xFFFF00FF);
@@ -86,13 +88,71 @@ TEST(SharpScale, BlendsChannelsApart) {
     // The second source line alone changed: the lines that show it, the
     // blended one included, are written again, the others left alone.
     std::fill(target.begin(), target.end(), 0);
-    const LineSpan second = sharp_scale(scaler, source.data(), 2, 2, LineSpan{1, 2},
-                                        reinterpret_cast<uint8_t*>(target.data()), 5 * 4, 5, 5);
-    EXPECT_EQ(second.first, 2);
-    EXPECT_EQ(second.end, 5);
+    const ImageSpan second = sharp_scale(scaler, source.data(), 2, 2, ImageSpan{{1, 2}, {0, 2}},
+                                         reinterpret_cast<uint8_t*>(target.data()), 5 * 4, 5, 5);
+    EXPECT_EQ(second.lines.first, 2);
+    EXPECT_EQ(second.lines.end, 5);
     EXPECT_EQ(at(0, 1), 0u);
     EXPECT_EQ(at(0, 2), 0xFF7F7F7F);
     EXPECT_EQ(at(4, 4), 0xFF00FF00);
+    // The first source pixel of the second line: its columns and lines, the
+    // blended ones included.
+    std::fill(target.begin(), target.end(), 0);
+    const ImageSpan corner = sharp_scale(scaler, source.data(), 2, 2, ImageSpan{{1, 2}, {0, 1}},
+                                         reinterpret_cast<uint8_t*>(target.data()), 5 * 4, 5, 5);
+    EXPECT_EQ(corner.columns.first, 0);
+    EXPECT_EQ(corner.columns.end, 3);
+    EXPECT_EQ(at(2, 2), 0xFF7F7F7F);
+    EXPECT_EQ(at(0, 4), 0xFFFF00FF);
+    EXPECT_EQ(at(3, 4), 0u);
+    EXPECT_EQ(at(0, 1), 0u);
 }
+
+struct SpanCase {
+    const char* name;
+    bool sharp;
+    int source_width, width;
+    LineSpan changed, written;
+};
+
+void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.name; }
+
+class ChangedColumns : public ::testing::TestWithParam<SpanCase> {};
+
+// Only the target columns that show a changed source column are written,
+// and exactly as a whole frame would write them.
+TEST_P(ChangedColumns, AreTheOnlyOnesWritten) {
+    const SpanCase& c = GetParam();
+    std::vector<uint32_t> before(static_cast<size_t>(c.source_width) * 2);
+    for (size_t i = 0; i < before.size(); ++i) before[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x010203u);
+    std::vector<uint32_t> after = before;
+    for (int x = c.changed.first; x < c.changed.end; ++x) after[x] = after[c.source_width + x] = 0xFFFFFFFFu;
+    SharpScaler scaler;
+    scaler.columns = c.sharp ? sharp_taps(c.source_width, c.width) : nearest_taps(c.source_width, c.width);
+    scaler.rows = c.sharp ? sharp_taps(2, 3) : nearest_taps(2, 3);
+    const int pitch = c.width * 4;
+    std::vector<uint32_t> partly(static_cast<size_t>(c.width) * 3);
+    std::vector<uint32_t> whole(partly.size());
+    auto bytes = [](std::vector<uint32_t>& v) { return reinterpret_cast<uint8_t*>(v.data()); };
+    const ImageSpan all{{0, 2}, {0, c.source_width}};
+    sharp_scale(scaler, before.data(), c.source_width, 2, all, bytes(partly), pitch, c.width, 3);
+    const ImageSpan written = sharp_scale(scaler, after.data(), c.source_width, 2, ImageSpan{{0, 2}, c.changed},
+                                          bytes(partly), pitch, c.width, 3);
+    sharp_scale(scaler, after.data(), c.source_width, 2, all, bytes(whole), pitch, c.width, 3);
+    EXPECT_EQ(written.columns.first, c.written.first);
+    EXPECT_EQ(written.columns.end, c.written.end);
+    EXPECT_EQ(partly, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChangedColumns,
+    ::testing::Values(
+        // Whole multiples: three target columns a source pixel.
+        SpanCase{"WholeMultiple", true, 8, 24, {2, 4}, {6, 12}},
+        // 2.5 times: the blended columns on either side too.
+        SpanCase{"Blended", true, 8, 20, {2, 4}, {4, 11}},
+        SpanCase{"Nearest", false, 8, 20, {2, 4}, {5, 10}},
+        SpanCase{"LastColumn", true, 8, 20, {7, 8}, {17, 20}}),
+    [](const ::testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

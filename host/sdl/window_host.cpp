@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -33,6 +34,11 @@
 #include "host/sdl/window_view.h"
 
 namespace {
+
+// Set when the process exits through exit() (Xlib, for one, ends it so when
+// its display connection breaks): the host's destructor then leaves SDL
+// alone, whose calls would wait forever on the dead connection.
+std::atomic<bool> g_process_exiting{false};
 
 constexpr uint64_t kMs = kNsPerMs;
 constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often the desktop's events are read
@@ -68,7 +74,9 @@ public:
     WindowHost(const HostOptions& options, const WindowOptions& window)
         : options_(options), window_options_(window) {}
 
-    ~WindowHost() override { shut_down(); }
+    ~WindowHost() override {
+        if (!g_process_exiting) shut_down();
+    }
 
     uint64_t now_ns() override { return clock_.now(); }
 
@@ -91,9 +99,9 @@ public:
         if (idle_streak_ < kIdleStreakForLongSleep) {
             spend_until(now + kIdleStepNs, true);
         } else {
-            service(now);
             // Nothing changes the screen now but a timer tick or the blink:
-            // show what is pending and sleep until one of them.
+            // show what is pending and sleep until one of them or the
+            // desktop's next event (the wait reads the events).
             uint64_t wake = std::min(now + kLongestIdleNs, next_timer_tick_ns());
             if (view_.window != nullptr) {
                 present_frame(now);
@@ -105,6 +113,7 @@ public:
             wait_for_events(real, std::max(wake, real + kIdleStepNs));
             // The time waited for a key has passed for the program too.
             clock_.catch_up();
+            next_events_ns_ = now_ns() + kEventIntervalNs;
         }
         check_stop();
     }
@@ -218,7 +227,6 @@ private:
         if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
             handle_event(event);
             read_events();
-            next_events_ns_ = now_ns() + kEventIntervalNs;
         }
     }
 
@@ -266,7 +274,7 @@ private:
     // The display snapshot is the one place that decides what changed.
     void present_frame(uint64_t now) {
         const Machine& m = emulated_pc();
-        const ChangedRows changed = update_snapshot(snapshot_, m, now);
+        const ChangedArea changed = update_snapshot(snapshot_, m, now);
         if (changed.empty() && !repaint_) return;
         const bool whole = repaint_;
         repaint_ = false;
@@ -343,6 +351,10 @@ std::unique_ptr<Host> open_window_host(const HostOptions& options, const WindowO
         error = std::string("no display found (") + SDL_GetError() + ")" + advice;
         return nullptr;
     }
+    // Registered after the session that owns the host, so it runs before the
+    // host's destructor.
+    static const bool exit_noted = std::atexit([] { g_process_exiting = true; }) == 0;
+    (void)exit_noted;
     auto host = std::make_unique<WindowHost>(options, window);
     install_stop_signals();
     return host;

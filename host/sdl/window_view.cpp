@@ -104,7 +104,7 @@ void show_canvas(WindowView& view, const PlacedRect& drawn) {
 // Draws a `width` x `height` display into the window: `pack(line, out,
 // canvas)` writes a source line in the canvas's pixel format.
 template <typename Pack>
-void present(WindowView& view, int width, int height, ChangedRows changed, bool whole, Pack pack) {
+void present(WindowView& view, int width, int height, ChangedArea changed, bool whole, Pack pack) {
     if (view.window == nullptr || width <= 0 || height <= 0) return;
     Canvas canvas;
     if (!open_canvas(view, canvas, whole)) return;
@@ -123,13 +123,15 @@ void present(WindowView& view, int width, int height, ChangedRows changed, bool 
         view.placed_source_height = height;
         whole = true;
     }
-    // The source lines that changed.
-    LineSpan lines{0, height};
-    if (!whole && changed.count > 0) {
-        lines = LineSpan{changed.first * height / changed.count, changed.end * height / changed.count};
+    // The source pixels that changed (in text mode a cell is 9 x 16 pixels).
+    ImageSpan area{LineSpan{0, height}, LineSpan{0, width}};
+    if (!whole && changed.rows > 0 && changed.columns > 0) {
+        area = ImageSpan{LineSpan{changed.first_row * height / changed.rows, changed.end_row * height / changed.rows},
+                         LineSpan{changed.first_column * width / changed.columns,
+                                  changed.end_column * width / changed.columns}};
     }
     view.source.resize(static_cast<size_t>(width) * height);
-    for (int y = lines.first; y < lines.end; ++y) {
+    for (int y = area.lines.first; y < area.lines.end; ++y) {
         pack(y, view.source.data() + static_cast<size_t>(y) * width, canvas);
     }
     if (whole) {
@@ -138,12 +140,13 @@ void present(WindowView& view, int width, int height, ChangedRows changed, bool 
             std::fill(line, line + canvas.width, canvas.layout.fixed);
         }
     }
-    const LineSpan drawn = sharp_scale(
-        view.scaler, view.source.data(), width, height, lines,
+    const ImageSpan drawn = sharp_scale(
+        view.scaler, view.source.data(), width, height, area,
         canvas.pixels + static_cast<size_t>(rect.y) * canvas.pitch + static_cast<size_t>(rect.x) * 4, canvas.pitch,
         rect.width, rect.height);
     show_canvas(view, whole ? PlacedRect{0, 0, canvas.width, canvas.height}
-                            : PlacedRect{rect.x, rect.y + drawn.first, rect.width, drawn.end - drawn.first});
+                            : PlacedRect{rect.x + drawn.columns.first, rect.y + drawn.lines.first,
+                                         drawn.columns.end - drawn.columns.first, drawn.lines.end - drawn.lines.first});
 }
 
 }  // namespace
@@ -177,14 +180,14 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
     return true;
 }
 
-void present_view(WindowView& view, const RgbImage& image, ChangedRows changed, bool whole) {
+void present_view(WindowView& view, const RgbImage& image, ChangedArea changed, bool whole) {
     present(view, image.width, image.height, changed, whole, [&](int y, uint32_t* out, const Canvas& canvas) {
         const uint8_t* in = image.rgb.data() + static_cast<size_t>(y) * image.width * 3;
         for (int x = 0; x < image.width; ++x, in += 3) out[x] = canvas.layout.pack(in[0], in[1], in[2]);
     });
 }
 
-void present_graphics(WindowView& view, const Machine& machine, ChangedRows changed, bool whole) {
+void present_graphics(WindowView& view, const Machine& machine, ChangedArea changed, bool whole) {
     uint32_t colours[256];
     bool made = false;
     present(view, kScreenWidth, kScreenHeight, changed, whole, [&](int y, uint32_t* out, const Canvas& canvas) {

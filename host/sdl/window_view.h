@@ -51,12 +51,12 @@ struct WindowView {
 // Opens the window for a display of `source_width` x `source_height`.
 bool open_view(WindowView& view, const WindowOptions& options, int source_width, int source_height,
                std::string& error);
-// Shows `image` (the emulated display, RGB) in the window: the lines of
+// Shows `image` (the emulated display, RGB) in the window: the area of
 // `changed`, or with `whole` everything, borders too (after a resize or an
 // expose).
-void present_view(WindowView& view, const RgbImage& image, ChangedRows changed, bool whole);
+void present_view(WindowView& view, const RgbImage& image, ChangedArea changed, bool whole);
 // Shows mode 13h straight from video memory through the DAC, without an
 // RGB picture in between.
-void present_graphics(WindowView& view, const Machine& machine, ChangedRows changed, bool whole);
+void present_graphics(WindowView& view, const Machine& machine, ChangedArea changed, bool whole);
 void toggle_fullscreen(WindowView& view);
 void close_view(WindowView& view);

@@ -128,10 +128,12 @@ public:
         close(fds[0]);
         if (!number.empty()) display_ = ":" + number;
     }
-    ~Xvfb() {
+    ~Xvfb() { stop(); }
+    void stop() {
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
+            pid_ = -1;
         }
     }
     const std::string& display() const { return display_; }
@@ -520,6 +522,20 @@ TEST_F(WindowTest, CtrlCAndSigtermEndTheReader) {
         std::this_thread::sleep_for(100ms);
         EXPECT_TRUE(xdotool({"search", "--name", "Vorel Digest"}).out.empty());
     }
+}
+
+TEST_F(WindowTest, EndsWhenTheDisplayGoesAway) {
+    // As any X client: the display server's end ends the program (Xlib says
+    // so on standard error), rather than leaving it waiting on a connection
+    // that is gone.
+    auto reader = start_reader({});
+    ASSERT_NE(wait_for_window(), 0u);
+    keys({"space"});
+    std::this_thread::sleep_for(500ms);
+    server_->stop();
+    std::optional<int> code = reader->wait_exit(kHangLimit);
+    ASSERT_TRUE(code.has_value()) << "the reader did not end when its display went away";
+    EXPECT_NE(*code, 0);
 }
 
 // The timed waits of the reader after a key, in milliseconds: into a section
