@@ -76,20 +76,26 @@ document.addEventListener('fullscreenchange', () => {
   canvas.focus();
 });
 
-// Frames come from the program whenever its display changed; the newest is
-// put on the canvas at the next animation frame.
+// Frames come from the program whenever its display changed, with the
+// rectangle that changed; at the next animation frame the newest is put on
+// the canvas, as far as it changed since the last one shown.
 let pendingFrame = null;
+let pendingArea = null;  // [left, top, right, bottom] of pendingFrame to put
 let frameRequested = false;
 
 function showPendingFrame() {
   frameRequested = false;
   if (!pendingFrame) return;
   if (canvas.width !== pendingFrame.width || canvas.height !== pendingFrame.height) {
+    // A new size clears the canvas: all of it.
     canvas.width = pendingFrame.width;
     canvas.height = pendingFrame.height;
+    pendingArea = [0, 0, pendingFrame.width, pendingFrame.height];
   }
-  context.putImageData(pendingFrame, 0, 0);
+  const [left, top, right, bottom] = pendingArea;
+  context.putImageData(pendingFrame, 0, 0, left, top, right - left, bottom - top);
   pendingFrame = null;
+  pendingArea = null;
   status.framesShown += 1;
   if (status.firstFrameMs === null) {
     performance.mark('vorel:first frame');
@@ -102,16 +108,27 @@ function showPendingFrame() {
 // compete with the intro's start.
 const afterFirstFrame = [];
 
+// One picture per size, kept between frames: only the rows that changed are
+// copied into it.
 const frameImages = new Map();
 
-function queueFrame(pixels, width, height) {
+function queueFrame(pixels, width, height, x, y, w, h) {
   const key = `${width}x${height}`;
   let image = frameImages.get(key);
   if (!image) {
     image = new ImageData(width, height);
     frameImages.set(key, image);
   }
-  image.data.set(pixels);
+  const start = y * width * 4;
+  const end = (y + h) * width * 4;
+  image.data.set(pixels.subarray(start, end), start);
+  if (pendingFrame === image) {
+    pendingArea = [Math.min(pendingArea[0], x), Math.min(pendingArea[1], y),
+      Math.max(pendingArea[2], x + w), Math.max(pendingArea[3], y + h)];
+  } else {
+    // A frame of another size still waiting means a new mode: all of it.
+    pendingArea = pendingFrame ? [0, 0, width, height] : [x, y, x + w, y + h];
+  }
   pendingFrame = image;
   if (!frameRequested) {
     frameRequested = true;
@@ -260,8 +277,8 @@ class Run {
         if (event) status.keysTaken += 1;
         return event;
       },
-      present(pixels, width, height) {
-        if (!run.stopped) queueFrame(pixels, width, height);
+      present(pixels, width, height, x, y, w, h) {
+        if (!run.stopped) queueFrame(pixels, width, height, x, y, w, h);
       },
       modeSet(mode) {
         if (!run.stopped) status.mode = mode;

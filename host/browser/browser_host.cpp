@@ -23,8 +23,9 @@ void vorel_js_sleep(double ms, int wake_on_key);
 // Takes the oldest key event the page holds: its code (NUL-terminated in
 // `code`), character and flags (dom_keys.h). 0 when there is none.
 int vorel_js_take_key(char* code, int code_size, int32_t* character, int32_t* flags);
-// A frame of RGBA pixels for the canvas; the page copies it at once.
-void vorel_js_present(const uint8_t* rgba, int width, int height);
+// A frame of RGBA pixels for the canvas, of which the rectangle at x, y of
+// w x h pixels changed; the page copies that part at once.
+void vorel_js_present(const uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void vorel_js_mode_set(int mode);
 // Whether the program is waiting for a key with nothing to do.
 void vorel_js_waiting(int waiting);
@@ -144,27 +145,44 @@ private:
 
     // Renders the display for the page when it changed since the last frame;
     // `now` (emulated) decides the blink phase, as in the headless dumps.
-    // Mode 13h goes from video memory through the DAC straight into the
-    // canvas's RGBA pixels (a palette rotation changes every pixel at every
-    // tick); text mode through the rendered picture.
+    // Only the rows that changed are rendered and copied out, and the page
+    // puts only the changed rectangle on its canvas: a cursor blinking in the
+    // viewer is one cell. Mode 13h goes from video memory through the DAC
+    // straight into the canvas's RGBA pixels; text mode through the rendered
+    // picture.
     void present(uint64_t now) {
         if (timer_handler_running()) return;
         const Machine& m = emulated_pc();
-        if (update_snapshot(snapshot_, m, now).empty()) return;
+        const ChangedArea changed = update_snapshot(snapshot_, m, now);
+        if (changed.empty()) return;
         if (m.bios_mode == kModeGraphics) {
             uint32_t colours[256];
             dac_colours(m, kRgbaBytes, colours);
             rgba_.resize(kPictureBytes);
-            for (int i = 0; i < kPictureBytes; ++i) rgba_[i] = colours[m.graphics[i]];
-            vorel_js_present(reinterpret_cast<const uint8_t*>(rgba_.data()), kScreenWidth, kScreenHeight);
+            for (int i = changed.first_row * kScreenWidth; i < changed.end_row * kScreenWidth; ++i) {
+                rgba_[i] = colours[m.graphics[i]];
+            }
+            present_area(kScreenWidth, kScreenHeight, changed, 1, 1);
             return;
         }
-        render_display(m, now, image_);
-        const size_t pixels = static_cast<size_t>(image_.width) * image_.height;
-        rgba_.resize(pixels);
-        const uint8_t* rgb = image_.rgb.data();
-        for (size_t i = 0; i < pixels; ++i, rgb += 3) rgba_[i] = kRgbaBytes.pack(rgb[0], rgb[1], rgb[2]);
-        vorel_js_present(reinterpret_cast<const uint8_t*>(rgba_.data()), image_.width, image_.height);
+        render_text_rows(m, now, image_, changed.first_row, changed.end_row);
+        const int cell_width = image_.width / kTextColumns;
+        const int cell_height = image_.height / kTextRows;
+        rgba_.resize(static_cast<size_t>(image_.width) * image_.height);
+        const size_t first = static_cast<size_t>(changed.first_row) * cell_height * image_.width;
+        const size_t end = static_cast<size_t>(changed.end_row) * cell_height * image_.width;
+        const uint8_t* rgb = image_.rgb.data() + first * 3;
+        for (size_t i = first; i < end; ++i, rgb += 3) rgba_[i] = kRgbaBytes.pack(rgb[0], rgb[1], rgb[2]);
+        present_area(image_.width, image_.height, changed, cell_width, cell_height);
+    }
+
+    // Hands the page the frame and the rectangle of it that changed, in
+    // pixels (a cell of the changed area is `cell_width` x `cell_height`).
+    void present_area(int width, int height, const ChangedArea& changed, int cell_width, int cell_height) {
+        vorel_js_present(reinterpret_cast<const uint8_t*>(rgba_.data()), width, height,
+                         changed.first_column * cell_width, changed.first_row * cell_height,
+                         (changed.end_column - changed.first_column) * cell_width,
+                         (changed.end_row - changed.first_row) * cell_height);
     }
 
     void take_keys() {

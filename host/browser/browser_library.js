@@ -23,8 +23,8 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
-  vorel_js_present: function(rgba, width, height) {
-    Module['vorel'].present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+  vorel_js_present: function(rgba, width, height, x, y, w, h) {
+    Module['vorel'].present(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, x, y, w, h);
   },
 
   vorel_js_mode_set: function(mode) {

@@ -1,5 +1,6 @@
 #include "host/render/render.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/cp437/cp437.h"
@@ -24,14 +25,14 @@ void render_graphics(const Machine& m, RgbImage& image) {
     for (int i = 0; i < kPictureBytes; ++i) put_dac_colour(m, m.graphics[i], &image.rgb[i * 3]);
 }
 
-void render_text(const Machine& m, uint64_t now_ns, RgbImage& image) {
+void render_text(const Machine& m, uint64_t now_ns, RgbImage& image, int first_row, int end_row) {
     image.width = kTextColumns * kCellWidth;
     image.height = kTextRows * kCellHeight;
     image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
     const VgaFont& font = vga_font();
     // The cursor and blinking characters toggle every 16 frames.
     const bool blink_on = vga_blink_phase_at(now_ns) % 2 == 0;
-    for (int row = 0; row < kTextRows; ++row) {
+    for (int row = std::max(first_row, 0); row < std::min(end_row, kTextRows); ++row) {
         for (int column = 0; column < kTextColumns; ++column) {
             const int at = (row * kTextColumns + column) * 2;
             const uint8_t character = m.text[at];
@@ -90,7 +91,11 @@ void render_display(const Machine& machine, uint64_t now_ns, RgbImage& image) {
     if (machine.bios_mode == kModeGraphics)
         render_graphics(machine, image);
     else
-        render_text(machine, now_ns, image);
+        render_text(machine, now_ns, image, 0, kTextRows);
+}
+
+void render_text_rows(const Machine& machine, uint64_t now_ns, RgbImage& image, int first_row, int end_row) {
+    render_text(machine, now_ns, image, first_row, end_row);
 }
 
 std::string text_screen_utf8(const Machine& machine) {

@@ -11,6 +11,10 @@
 // decides the cursor and blink phases.
 void render_display(const Machine& machine, uint64_t now_ns, RgbImage& image);
 
+// Text mode only: renders character rows first_row..end_row (exclusive) into
+// `image`, whose other rows keep what an earlier render put there.
+void render_text_rows(const Machine& machine, uint64_t now_ns, RgbImage& image, int first_row, int end_row);
+
 // A backend's 32-bit pixels: each 8-bit channel at its shift, `fixed` set in
 // every pixel (an opaque alpha, say).
 struct PixelLayout {

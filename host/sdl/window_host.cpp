@@ -284,16 +284,18 @@ private:
             present_graphics(view_, m, changed, whole);
             return;
         }
-        render_display(m, now, image_);
+        render_text_rows(m, now, image_, changed.first_row, changed.end_row);
         present_view(view_, image_, changed, whole);
     }
 
     void take_screenshot() {
-        // What the emulated display holds now, at its own resolution.
-        render_display(emulated_pc(), now_ns(), image_);
+        // What the emulated display holds now, at its own resolution (a
+        // picture of its own: image_ holds what the window shows).
+        RgbImage shot;
+        render_display(emulated_pc(), now_ns(), shot);
         std::string path = next_screenshot_path("", screenshot_counter_);
         std::string error;
-        if (write_png_rgb(path, image_, error)) {
+        if (write_png_rgb(path, shot, error)) {
             std::fprintf(stderr, "screenshot saved to %s\n", path.c_str());
         } else {
             std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
@@ -312,7 +314,7 @@ private:
     int polls_since_idle_ = 0;
     int idle_streak_ = 0;
     bool repaint_ = false;
-    RgbImage image_;
+    RgbImage image_;  // text mode as the window shows it, rendered by the rows that changed
     PcSpeaker speaker_;
     int screenshot_counter_ = 0;
     bool window_closed_ = false;
