@@ -16,7 +16,7 @@
 # Environment: RUNS; VARIANTS, ways of running to compare, separated by ';',
 # each a list of environment settings and host options for the program
 # (default: one variant, the program as built), e.g.
-#   VARIANTS="SDL_RENDER_DRIVER=software;SDL_RENDER_DRIVER=opengl;--integer-scale"
+#   VARIANTS="SDL_RENDER_DRIVER=software;SDL_RENDER_DRIVER=opengl;--integer-scale;--scale 2"
 # Needs Xvfb, xdotool and python3; the programs and Vorel.dat from BUILD_DIR.
 set -euo pipefail
 
@@ -93,8 +93,9 @@ launch() {
     local settings=() options=() word
     for word in $variant; do
         case $word in
-            --*) options+=("$word") ;;
-            *) settings+=("$word") ;;
+            -*) options+=("$word") ;;
+            *=*) settings+=("$word") ;;
+            *) options+=("$word") ;;  # an option's value: --scale 2
         esac
     done
     local mapped="$work/mapped" line
