@@ -108,20 +108,19 @@ function showPendingFrame() {
 // compete with the intro's start.
 const afterFirstFrame = [];
 
-// One picture per size, kept between frames: only the rows that changed are
-// copied into it.
-const frameImages = new Map();
+// The picture over the program's own pixels in its memory (no copy): made
+// again only when the program hands other pixels. The program keeps the
+// pixels it handed over until its next frame, and changes only what it
+// reports as changed.
+let frameImage = null;
 
 function queueFrame(pixels, width, height, x, y, w, h) {
-  const key = `${width}x${height}`;
-  let image = frameImages.get(key);
-  if (!image) {
-    image = new ImageData(width, height);
-    frameImages.set(key, image);
+  let image = frameImage;
+  if (!image || image.data.buffer !== pixels.buffer || image.data.byteOffset !== pixels.byteOffset ||
+      image.width !== width || image.height !== height) {
+    image = new ImageData(new Uint8ClampedArray(pixels.buffer, pixels.byteOffset, width * height * 4), width, height);
+    frameImage = image;
   }
-  const start = y * width * 4;
-  const end = (y + h) * width * 4;
-  image.data.set(pixels.subarray(start, end), start);
   if (pendingFrame === image) {
     pendingArea = [Math.min(pendingArea[0], x), Math.min(pendingArea[1], y),
       Math.max(pendingArea[2], x + w), Math.max(pendingArea[3], y + h)];
@@ -291,6 +290,9 @@ class Run {
       },
       ended(code, text) {
         if (run.stopped) return;
+        // The last frame goes on the canvas now, while the program's memory
+        // still holds it: ending, the program frees it.
+        showPendingFrame();
         run.stopped = true;
         status.ended = true;
         status.exitCode = code;

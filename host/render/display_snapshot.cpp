@@ -63,11 +63,19 @@ ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, u
     all |= copy_if_different(snapshot.dac, machine.dac.entries);
     if (!graphics) all |= copy_if_different(snapshot.attribute_palette, machine.attribute_palette);
     if (graphics) {
-        if (all) snapshot.graphics = machine.graphics;
-        copy_changed_cells(snapshot.graphics, machine.graphics, 1, area);
+        // Everything anyway: a copy, without comparing (a palette rotation
+        // gets here at every tick).
+        if (all) {
+            snapshot.graphics = machine.graphics;
+        } else {
+            copy_changed_cells(snapshot.graphics, machine.graphics, 1, area);
+        }
     } else {
-        if (all) snapshot.text = machine.text;
-        copy_changed_cells(snapshot.text, machine.text, 2, area);
+        if (all) {
+            snapshot.text = machine.text;
+        } else {
+            copy_changed_cells(snapshot.text, machine.text, 2, area);
+        }
         const uint64_t phase = vga_blink_phase_at(now_ns);
         if (snapshot.cursor_column != machine.cursor_column || snapshot.cursor_row != machine.cursor_row ||
             snapshot.blink_phase != phase) {
