@@ -24,7 +24,8 @@ void vorel_js_sleep(double ms, int wake_on_key);
 // `code`), character and flags (dom_keys.h). 0 when there is none.
 int vorel_js_take_key(char* code, int code_size, int32_t* character, int32_t* flags);
 // A frame of RGBA pixels for the canvas, of which the rectangle at x, y of
-// w x h pixels changed; the page copies that part at once.
+// w x h pixels changed. The page reads the pixels where they are, at its next
+// animation frame: they stay untouched until the next call.
 void vorel_js_present(const uint8_t* rgba, int width, int height, int x, int y, int w, int h);
 void vorel_js_mode_set(int mode);
 // Whether the program is waiting for a key with nothing to do.
