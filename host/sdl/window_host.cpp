@@ -2,8 +2,10 @@
 // first mode set, keys from the desktop, the bell through the audio device.
 //
 // The program calls poll() at every service call, so the common path is one
-// clock read. Events are pumped every couple of milliseconds, and a frame is
-// drawn at most once per VGA frame and only when the emulated display changed.
+// question to the clock (which reads the host's clock only now and then).
+// A busy program's events are pumped every couple of milliseconds, a waiting
+// program's by its wait, and a frame is drawn at most once per VGA frame and
+// only when the emulated display changed.
 //
 // The emulated clock follows real time as host/realtime/spent_clock.h says:
 // time the program spends is slept off once it adds up to more than
@@ -220,9 +222,10 @@ private:
         check_stop();
     }
 
-    // Sleeps until `wake_ns` or the desktop's next event, whichever is first.
-    void wait_for_events(uint64_t now, uint64_t wake_ns) {
-        int timeout_ms = static_cast<int>((wake_ns - now + kMs - 1) / kMs);
+    // Sleeps from real time `real_ns` until real time `wake_ns` or the
+    // desktop's next event, whichever is first.
+    void wait_for_events(uint64_t real_ns, uint64_t wake_ns) {
+        int timeout_ms = static_cast<int>((wake_ns - real_ns + kMs - 1) / kMs);
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
             handle_event(event);
