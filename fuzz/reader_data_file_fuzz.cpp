@@ -28,9 +28,9 @@ namespace {
 // The key words that walk a section through every move of the viewer, then
 // leave it.
 const uint16_t kViewerKeys[] = {
-    grey_key_word(kScanEnd, KeyModifier::none),      grey_key_word(kScanPageUp, KeyModifier::none),
-    grey_key_word(kScanHome, KeyModifier::none),     grey_key_word(kScanPageDown, KeyModifier::none),
-    grey_key_word(kScanDown, KeyModifier::none),     grey_key_word(kScanUp, KeyModifier::none),
+    grey_key_word(kScanEnd, KeyModifier::none),  grey_key_word(kScanPageUp, KeyModifier::none),
+    grey_key_word(kScanHome, KeyModifier::none), grey_key_word(kScanPageDown, KeyModifier::none),
+    grey_key_word(kScanDown, KeyModifier::none), grey_key_word(kScanUp, KeyModifier::none),
     bios_key_word(kScanEsc, KeyModifier::none),
 };
 
@@ -78,8 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     boot_headless_machine();
     try {
         run_reader_on_data_file();
-    } catch (const ProgramEnd&) {
-    }
+    } catch (const ProgramEnd&) {}
     shut_machine();
     return 0;
 }

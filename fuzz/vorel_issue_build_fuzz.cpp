@@ -35,10 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string picture = input.ConsumeRemainingBytesAsString();
     write_text("title.png", picture);
     std::remove("Vorel.dat");
-    const int built = run_vorel_issue({"build", "-o", "Vorel.dat", "--number",
-                                       std::to_string(number), "--title", "title.png",
-                                       "--article", "a.txt", "--newsletter", "n.txt",
-                                       "--memberlist", "m.txt"});
+    const int built =
+        run_vorel_issue({"build", "-o", "Vorel.dat", "--number", std::to_string(number), "--title", "title.png",
+                         "--article", "a.txt", "--newsletter", "n.txt", "--memberlist", "m.txt"});
     int info = 0;
     if (built == 0) info = run_vorel_issue({"info", "Vorel.dat"});
     empty_vorel_issue_sink();

@@ -30,8 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.empty() || image.width != 0) std::abort();
         return 0;
     }
-    if (image.width < 1 || image.height < 1 ||
-        image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3)
+    if (image.width < 1 || image.height < 1 || image.rgb.size() != static_cast<size_t>(image.width) * image.height * 3)
         std::abort();
     TitleOptions options;
     options.fit = choice & 1 ? TitleFit::pad : TitleFit::crop;

@@ -10,8 +10,7 @@ constexpr int kTopLevel = 63;
 
 // One level of a fade. The index is sent again for every entry, as the
 // original loop did; the DAC would have advanced by itself.
-void write_clamped_level(uint8_t first, uint8_t last, uint16_t delay, uint8_t level,
-                         const Palette& palette) {
+void write_clamped_level(uint8_t first, uint8_t last, uint16_t delay, uint8_t level, const Palette& palette) {
     delay_ms(delay);
     wait_retrace();
     if (first > last) return;

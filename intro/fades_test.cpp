@@ -31,8 +31,7 @@ Watched watched_entries() {
 void watching_handler() {
     ++g_calls;
     const uint64_t now = platform_now_ns();
-    if (now - g_last_time >= 10 * kPortAccessNs &&
-        (g_states.empty() || g_states.back() != watched_entries()))
+    if (now - g_last_time >= 10 * kPortAccessNs && (g_states.empty() || g_states.back() != watched_entries()))
         g_states.push_back(watched_entries());
     g_last_time = now;
 }

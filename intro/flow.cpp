@@ -16,7 +16,9 @@ constexpr uint8_t kLastEntry = 255;
 
 const char* const kCreditLine = "Coded and Drawn by Kelvarn [Brenmoor]";
 
-uint8_t* band_on_screen() { return graphics_frame() + kGlobeBandOffset; }
+uint8_t* band_on_screen() {
+    return graphics_frame() + kGlobeBandOffset;
+}
 
 }  // namespace
 

@@ -90,8 +90,7 @@ TEST_P(IntroMemoryTest, TheMemoryCheckAsksForBothBuffers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, IntroMemoryTest,
-                         ::testing::Values(std::pair<int32_t, int>{102400, 0},
-                                           std::pair<int32_t, int>{102399, 1},
+                         ::testing::Values(std::pair<int32_t, int>{102400, 0}, std::pair<int32_t, int>{102399, 1},
                                            std::pair<int32_t, int>{100352, 1}));
 
 TEST_F(IntroFlowTest, ShortfallIsReportedInWholeKilobytes) {

@@ -41,7 +41,9 @@ protected:
 };
 
 // Screen column (counted from 0) of band column c (counted from 1).
-int screen_column(int band_column) { return band_column - 1; }
+int screen_column(int band_column) {
+    return band_column - 1;
+}
 
 TEST_F(GlobeTest, ChordTableHoldsTheIntegerRootOfEachRow) {
     const struct {
@@ -74,7 +76,7 @@ TEST_F(GlobeTest, CentreRowCopiesTextureColumnsOneToOne) {
 TEST_F(GlobeTest, RowsNextToThePolesSqueezeTheSameColumnsIntoTwentyFourPixels) {
     texture_of_columns();
     draw_globe();
-    const std::vector<int> read = {6,  13, 20, 26,  33,  40,  46,  53,  60,  66,  73,  80,
+    const std::vector<int> read = {6,  13, 20,  26,  33,  40,  46,  53,  60,  66,  73,  80,
                                    86, 93, 100, 106, 113, 120, 126, 133, 140, 146, 153, 160};
     for (int row : {1, 159}) {  // i = -79 and i = +79
         // Band columns 149..172 are screen columns 148..171.

@@ -19,12 +19,12 @@ constexpr int32_t kGlobeColumns = 320;
 constexpr int32_t kGlobeRadius = 80;
 
 constexpr uint16_t kPictureFadeDelay = 10;  // ms per level
-constexpr uint16_t kRestoreFadeDelay = 5;   // ms per level, final fade-in
+constexpr uint16_t kRestoreFadeDelay = 5;  // ms per level, final fade-in
 
-extern Palette saved_palette;    // the DAC as found at start
+extern Palette saved_palette;  // the DAC as found at start
 extern Palette picture_palette;  // working copy of builtin_palette
-extern uint8_t* globe_texture;   // 160 x 320, turned two columns per pass
-extern uint8_t* globe_band;      // off-screen copy of screen rows 39..198
+extern uint8_t* globe_texture;  // 160 x 320, turned two columns per pass
+extern uint8_t* globe_band;  // off-screen copy of screen rows 39..198
 extern IndexedArray<uint8_t, -kGlobeRadius, kGlobeRadius> chord_width;
 
 // Pixel (row, column) of the texture and of the band, both counted from 1.

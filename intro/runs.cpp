@@ -2,8 +2,7 @@
 
 #include "common/platform/platform.h"
 
-void unpack_runs(const uint8_t* source, uint16_t source_length, uint8_t* destination,
-                 uint16_t limit) {
+void unpack_runs(const uint8_t* source, uint16_t source_length, uint8_t* destination, uint16_t limit) {
     // p names the next destination byte, counted from 1. Kept in 32 bits so
     // that p + count cannot wrap, and a limit of 0 writes nothing at all.
     int32_t p = 1;

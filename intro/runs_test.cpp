@@ -20,8 +20,7 @@ std::vector<uint8_t> unpack(const std::vector<uint8_t>& stream, uint16_t limit, 
 }
 
 TEST_F(UnpackRunsTest, RunsFollowOneAnotherByteByByte) {
-    EXPECT_EQ(unpack({1, 2, 9, 1, 4, 3}, 100, 8),
-              (std::vector<uint8_t>{1, 1, 9, 4, 4, 4, kUntouched, kUntouched}));
+    EXPECT_EQ(unpack({1, 2, 9, 1, 4, 3}, 100, 8), (std::vector<uint8_t>{1, 1, 9, 4, 4, 4, kUntouched, kUntouched}));
 }
 
 TEST_F(UnpackRunsTest, RunsAddingUpToTheLimitLeaveTheLastByteUnwritten) {
@@ -39,8 +38,7 @@ TEST_F(UnpackRunsTest, AnOddLastByteIsNotRead) {
 
 TEST_F(UnpackRunsTest, RunsAfterTheLimitIsReachedWriteNothing) {
     // The first run is cut to three bytes; the next two find p at the limit.
-    EXPECT_EQ(unpack({1, 9, 2, 5, 3, 255}, 4, 6),
-              (std::vector<uint8_t>{1, 1, 1, kUntouched, kUntouched, kUntouched}));
+    EXPECT_EQ(unpack({1, 9, 2, 5, 3, 255}, 4, 6), (std::vector<uint8_t>{1, 1, 1, kUntouched, kUntouched, kUntouched}));
 }
 
 TEST_F(UnpackRunsTest, ALimitOfZeroOrOneWritesNothing) {

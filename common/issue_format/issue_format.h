@@ -26,7 +26,7 @@ inline constexpr int kSectionCount = 3;
 // number, then the 32-bit signed length and start of sections 1..3.
 inline constexpr int32_t kDirectoryOffset = kSignatureBytes;
 inline constexpr uint16_t kDirectoryBytes = 28;
-inline constexpr int32_t kIssueNumberField = 2;    // offsets within the directory
+inline constexpr int32_t kIssueNumberField = 2;  // offsets within the directory
 inline constexpr int32_t kSectionLengthField = 4;  // section s at 4 + 4 * (s - 1)
 inline constexpr int32_t kSectionStartField = 16;  // section s at 16 + 4 * (s - 1)
 static_assert(kSectionStartField + 4 * kSectionCount == kDirectoryBytes);

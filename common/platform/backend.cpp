@@ -30,34 +30,32 @@ BackendRegistration::BackendRegistration(Backend& backend) {
 
 std::vector<Backend*> registered_backends() {
     std::vector<Backend*> backends = registry();
-    std::stable_sort(backends.begin(), backends.end(), [](const Backend* a, const Backend* b) {
-        return a->preference() < b->preference();
-    });
+    std::stable_sort(backends.begin(), backends.end(),
+                     [](const Backend* a, const Backend* b) { return a->preference() < b->preference(); });
     return backends;
 }
 
 void OptionList::flag(std::string name, std::string help, bool& target) {
-    options_.push_back({std::move(name), {}, std::move(help),
-                        [&target](const std::string&, std::string&) { return target = true; }});
+    options_.push_back(
+        {std::move(name), {}, std::move(help), [&target](const std::string&, std::string&) { return target = true; }});
 }
 
-void OptionList::text(std::string name, std::string value_name, std::string help,
-                      std::string& target) {
-    options_.push_back({std::move(name), std::move(value_name), std::move(help),
-                        [&target](const std::string& value, std::string&) {
-                            target = value;
-                            return true;
-                        }});
+void OptionList::text(std::string name, std::string value_name, std::string help, std::string& target) {
+    options_.push_back(
+        {std::move(name), std::move(value_name), std::move(help), [&target](const std::string& value, std::string&) {
+             target = value;
+             return true;
+         }});
 }
 
-void OptionList::number(std::string name, std::string value_name, int32_t low, int32_t high,
-                        std::string help, int32_t& target) {
+void OptionList::number(std::string name, std::string value_name, int32_t low, int32_t high, std::string help,
+                        int32_t& target) {
     const std::string option = name;
     options_.push_back({std::move(name), std::move(value_name), std::move(help),
                         [&target, low, high, option](const std::string& value, std::string& error) {
                             if (parse_int(value, low, high, target)) return true;
-                            error = option + " takes a whole number from " + std::to_string(low) +
-                                    " to " + std::to_string(high) + ", not '" + value + "'";
+                            error = option + " takes a whole number from " + std::to_string(low) + " to " +
+                                    std::to_string(high) + ", not '" + value + "'";
                             return false;
                         }});
 }
@@ -71,8 +69,7 @@ void OptionList::heading(std::string title) {
     options_.push_back({{}, {}, std::move(title), {}});
 }
 
-bool OptionList::parse(int argc, char** argv, std::vector<std::string>& program_args,
-                       std::string& error) const {
+bool OptionList::parse(int argc, char** argv, std::vector<std::string>& program_args, std::string& error) const {
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
         if (word.rfind("--", 0) != 0 || word == "--") {
@@ -86,8 +83,8 @@ bool OptionList::parse(int argc, char** argv, std::vector<std::string>& program_
             word = word.substr(0, eq);
             has_value = true;
         }
-        const auto option = std::find_if(options_.begin(), options_.end(),
-                                         [&](const Option& o) { return o.name == word; });
+        const auto option =
+            std::find_if(options_.begin(), options_.end(), [&](const Option& o) { return o.name == word; });
         if (option == options_.end()) {
             error = "unknown option " + word;
             return false;

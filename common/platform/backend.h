@@ -22,8 +22,7 @@ public:
     // --name VALUE stores the text.
     void text(std::string name, std::string value_name, std::string help, std::string& target);
     // --name N, a whole number in [low, high].
-    void number(std::string name, std::string value_name, int32_t low, int32_t high,
-                std::string help, int32_t& target);
+    void number(std::string name, std::string value_name, int32_t low, int32_t high, std::string help, int32_t& target);
     // --name VALUE handed to `take`, which returns false with `error` set.
     void custom(std::string name, std::string value_name, std::string help,
                 std::function<bool(const std::string& value, std::string& error)> take);
@@ -32,14 +31,13 @@ public:
 
     // Takes the host options out of argv; the rest (DOS switches such as /?)
     // go to `program_args` untouched. False with `error` on a bad option.
-    bool parse(int argc, char** argv, std::vector<std::string>& program_args,
-               std::string& error) const;
+    bool parse(int argc, char** argv, std::vector<std::string>& program_args, std::string& error) const;
     // The options' help, one or more lines each.
     std::string help() const;
 
 private:
     struct Option {
-        std::string name;        // "--keys"; empty for a heading
+        std::string name;  // "--keys"; empty for a heading
         std::string value_name;  // empty for a flag
         std::string help;
         std::function<bool(const std::string& value, std::string& error)> take;
@@ -69,9 +67,7 @@ public:
     // as far as its first video mode set, which ends it with `error` and exit
     // code kExitNoDisplay (so `reader /?` still works without a display).
     // Null when this backend cannot stand in.
-    virtual std::unique_ptr<Host> open_stand_in(const HostOptions&, const std::string& /*error*/) {
-        return nullptr;
-    }
+    virtual std::unique_ptr<Host> open_stand_in(const HostOptions&, const std::string& /*error*/) { return nullptr; }
 };
 
 struct BackendRegistration {

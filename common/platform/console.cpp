@@ -29,22 +29,22 @@ void line_feed(Machine& m) {
 
 void put_char(Machine& m, uint8_t c) {
     switch (c) {
-    case 0x07:
-        ++m.bell_count;
-        trace_event("bell");
-        host().bell();
-        return;
-    case 0x08:
-        if (m.cursor_column > 0) --m.cursor_column;
-        return;
-    case 0x0A:
-        line_feed(m);
-        return;
-    case 0x0D:
-        m.cursor_column = 0;
-        return;
-    default:
-        break;
+        case 0x07:
+            ++m.bell_count;
+            trace_event("bell");
+            host().bell();
+            return;
+        case 0x08:
+            if (m.cursor_column > 0) --m.cursor_column;
+            return;
+        case 0x0A:
+            line_feed(m);
+            return;
+        case 0x0D:
+            m.cursor_column = 0;
+            return;
+        default:
+            break;
     }
     const int at = (m.cursor_row * kTextColumns + m.cursor_column) * 2;
     m.text[at] = c;

@@ -32,11 +32,13 @@ TEST_F(HeapTest, FailuresAreRunTimeErrors) {
         {"more than is free", 203, [] { allocate(65520), allocate(65520); }},
         {"more than one block", 203, [] { allocate(65521); }},
         {"release with the wrong size", 204, [] { release(allocate(80), 81); }},
-        {"release of an unknown block", 204, [] {
+        {"release of an unknown block", 204,
+         [] {
              uint8_t local = 0;
              release(&local, 1);
          }},
-        {"release twice", 204, [] {
+        {"release twice", 204,
+         [] {
              uint8_t* p = allocate(10);
              release(p, 10);
              release(p, 10);

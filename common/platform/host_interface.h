@@ -10,20 +10,20 @@
 // The host options every backend shares; a backend's own options are its own
 // (Backend::declare_options).
 struct HostOptions {
-    bool help = false;             // --help
-    bool version = false;          // --version
-    int32_t memory = -1;           // --mem; -1: the default budget
-    bool no_vga = false;           // --no-vga
+    bool help = false;  // --help
+    bool version = false;  // --version
+    int32_t memory = -1;  // --mem; -1: the default budget
+    bool no_vga = false;  // --no-vga
     bool tick_every_call = false;  // --tick-every-call (debug)
     // --fail close|alloc (debug): faults a real PC rarely shows on demand, so
     // their run-time errors can be tested: every close of a file fails, every
     // allocation fails.
     bool fail_close = false;
     bool fail_alloc = false;
-    std::string trace_path;        // --trace FILE
-    int32_t pace = -1;             // --pace N: retraces per animation pass, 0 unpaced; -1 default
-    std::string data_path;         // --data PATH: the host file behind the program's data file
-    bool terminal = true;          // bells and the final screen go to the terminal
+    std::string trace_path;  // --trace FILE
+    int32_t pace = -1;  // --pace N: retraces per animation pass, 0 unpaced; -1 default
+    std::string data_path;  // --data PATH: the host file behind the program's data file
+    bool terminal = true;  // bells and the final screen go to the terminal
 };
 
 class Host {
@@ -57,6 +57,6 @@ struct ProgramEnd {
 // Exit codes for a program stopped from the host side.
 constexpr int kExitWindowClosed = 0;
 constexpr int kExitInterrupted = 130;  // Ctrl-C
-constexpr int kExitTerminated = 143;   // SIGTERM
-constexpr int kExitScriptIdle = 124;   // headless: nothing left to do
-constexpr int kExitNoDisplay = 1;      // no backend could show the screen
+constexpr int kExitTerminated = 143;  // SIGTERM
+constexpr int kExitScriptIdle = 124;  // headless: nothing left to do
+constexpr int kExitNoDisplay = 1;  // no backend could show the screen

@@ -28,8 +28,8 @@ uint16_t ctrl_letter_word(uint8_t scan_code, char32_t letter) {
 
 }  // namespace
 
-bool key_down_words(KeyComposer& composer, const PcKey& key, const KeyModifiers& modifiers,
-                    char32_t letter, std::vector<uint16_t>& words) {
+bool key_down_words(KeyComposer& composer, const PcKey& key, const KeyModifiers& modifiers, char32_t letter,
+                    std::vector<uint16_t>& words) {
     const KeyModifier modifier = modifier_of(modifiers);
     switch (key.kind) {
         case KeyKind::none:

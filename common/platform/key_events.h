@@ -12,17 +12,17 @@
 
 // How a key's word is found.
 enum class KeyKind : uint8_t {
-    none,           // modifiers, locks and keys the PC lacks: nothing stored
-    character,      // its character comes from the layout
-    fixed,          // Esc, Enter, Backspace, Tab, function keys: from the table
-    grey,           // cursor block, Ins, Del, keypad Enter and slash
-    keypad_digit,   // keypad 0-9 and the point: Num Lock decides
+    none,  // modifiers, locks and keys the PC lacks: nothing stored
+    character,  // its character comes from the layout
+    fixed,  // Esc, Enter, Backspace, Tab, function keys: from the table
+    grey,  // cursor block, Ins, Del, keypad Enter and slash
+    keypad_digit,  // keypad 0-9 and the point: Num Lock decides
     keypad_symbol,  // keypad * - +
 };
 
 // A physical key as the PC knows it.
 struct PcKey {
-    uint8_t scan_code = 0;     // set 1; 0 for keys the PC lacks
+    uint8_t scan_code = 0;  // set 1; 0 for keys the PC lacks
     KeyKind kind = KeyKind::none;
     int8_t keypad_value = -1;  // 0-9 for the keypad's digit keys
 };
@@ -46,8 +46,8 @@ struct KeyComposer {
 // letter's control code), 0 when there is none. Returns true when the key
 // types a character instead, without Ctrl or Alt: its word is then
 // character_word's, from the character the layout types.
-bool key_down_words(KeyComposer& composer, const PcKey& key, const KeyModifiers& modifiers,
-                    char32_t letter, std::vector<uint16_t>& words);
+bool key_down_words(KeyComposer& composer, const PcKey& key, const KeyModifiers& modifiers, char32_t letter,
+                    std::vector<uint16_t>& words);
 
 // Alt went down: a fresh composition. Alt went up: a composed character is
 // stored (with scan code 0, as the BIOS does).

@@ -56,7 +56,7 @@ TEST(BiosKeys, PrintableCharactersTakeTheirUsKeys) {
         char character;
         uint16_t word;
     } cases[] = {{'a', 0x1E61}, {'A', 0x1E41}, {' ', 0x3920}, {'*', 0x092A}, {'+', 0x0D2B},
-                 {'/', 0x352F}, {'~', 0x297E}, {'1', 0x0231}, {'\x7F', 0}, {'\n', 0}};
+                 {'/', 0x352F}, {'~', 0x297E}, {'1', 0x0231}, {'\x7F', 0},   {'\n', 0}};
     for (const Case& c : cases) EXPECT_EQ(key_word_for_character(c.character), c.word) << c.character;
 }
 

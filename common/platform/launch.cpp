@@ -17,22 +17,19 @@ void declare_platform_options(OptionList& list, HostOptions& options, const Prog
     list.flag("--version", "the program's version", options.version);
     if (info.data_file) {
         list.text("--data", "PATH",
-                  std::string("the file to read as ") + info.data_file +
-                      " (default: " + info.data_file + " in the current folder)",
+                  std::string("the file to read as ") + info.data_file + " (default: " + info.data_file +
+                      " in the current folder)",
                   options.data_path);
     }
     list.number("--mem", "BYTES", 0, 655360,
-                "free conventional memory at start (default " + std::to_string(kDefaultMemory) + ")",
-                options.memory);
+                "free conventional memory at start (default " + std::to_string(kDefaultMemory) + ")", options.memory);
     list.flag("--no-vga", "an adapter that does not take mode 13h", options.no_vga);
-    list.number("--pace", "N", 0, 100, "animation pacing: retraces per pass, 0 unpaced",
-                options.pace);
+    list.number("--pace", "N", 0, 100, "animation pacing: retraces per pass, 0 unpaced", options.pace);
     list.text("--trace", "FILE",
               "log mode sets, timer vector changes, keys and the exit,\n"
               "stamped with the emulated time in milliseconds",
               options.trace_path);
-    list.flag("--tick-every-call", "debug: a timer tick at every service call",
-              options.tick_every_call);
+    list.flag("--tick-every-call", "debug: a timer tick at every service call", options.tick_every_call);
     list.custom("--fail", "close|alloc",
                 "debug: every file close, or every allocation, fails\n"
                 "(run-time errors 100 and 203); may be given twice",
@@ -96,14 +93,14 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
         }
     }
     if (options.version) {
-        std::printf("%s %.*s\n", info.name, static_cast<int>(kVorelVersion.size()),
-                    kVorelVersion.data());
+        std::printf("%s %.*s\n", info.name, static_cast<int>(kVorelVersion.size()), kVorelVersion.data());
         return 0;
     }
     if (options.help) {
-        std::printf("Usage: %s [host options] [program arguments]\n\n"
-                    "Host options (program arguments such as /? pass through untouched):\n%s",
-                    info.name, list.help().c_str());
+        std::printf(
+            "Usage: %s [host options] [program arguments]\n\n"
+            "Host options (program arguments such as /? pass through untouched):\n%s",
+            info.name, list.help().c_str());
         return 0;
     }
     std::unique_ptr<Host> host = open_host(backends, options);

@@ -21,7 +21,7 @@
 
 // ---- Video (BIOS int 10h, BIOS data area, frame buffers) ------------------
 
-constexpr uint8_t kModeText = 0x03;      // 80x25 colour text
+constexpr uint8_t kModeText = 0x03;  // 80x25 colour text
 constexpr uint8_t kModeGraphics = 0x13;  // 320x200, 256 colours
 
 // BIOS video service 00h: clears the new mode's memory, loads its default DAC
@@ -101,7 +101,7 @@ extern uint8_t text_colour;
 void write_text(std::string_view text);
 void write_char(uint8_t character);
 void write_number(int32_t value);  // decimal, no padding
-void write_newline();              // CR LF
+void write_newline();  // CR LF
 
 // Column and row counted from 1.
 void goto_xy(uint8_t column, uint8_t row);

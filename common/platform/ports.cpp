@@ -32,19 +32,19 @@ void port_out(uint16_t port, uint8_t value) {
     service_call();
     DacState& dac = machine().dac;
     switch (port) {
-    case kDacWriteIndex:
-        dac.write_index = value;
-        dac.write_component = 0;
-        break;
-    case kDacReadIndex:
-        dac.read_index = value;
-        dac.read_component = 0;
-        break;
-    case kDacData:
-        dac_data_write(dac, value);
-        break;
-    default:
-        break;
+        case kDacWriteIndex:
+            dac.write_index = value;
+            dac.write_component = 0;
+            break;
+        case kDacReadIndex:
+            dac.read_index = value;
+            dac.read_component = 0;
+            break;
+        case kDacData:
+            dac_data_write(dac, value);
+            break;
+        default:
+            break;
     }
     port_access_time();
 }
@@ -53,17 +53,17 @@ uint8_t port_in(uint16_t port) {
     service_call();
     uint8_t value = 0xFF;
     switch (port) {
-    case kDacData:
-        value = dac_data_read(machine().dac);
-        break;
-    case kDacWriteIndex:
-        value = machine().dac.write_index;
-        break;
-    case kInputStatus:
-        value = vga_in_retrace(host().now_ns()) ? kRetraceBit : 0;
-        break;
-    default:
-        break;
+        case kDacData:
+            value = dac_data_read(machine().dac);
+            break;
+        case kDacWriteIndex:
+            value = machine().dac.write_index;
+            break;
+        case kInputStatus:
+            value = vga_in_retrace(host().now_ns()) ? kRetraceBit : 0;
+            break;
+        default:
+            break;
     }
     port_access_time();
     return value;

@@ -78,14 +78,13 @@ TEST_F(PortsTest, RetraceBitFollowsTheClock) {
     // Poll until the bit is set, then until it clears: about 64 us of retrace
     // once per 14.27 ms frame.
     uint64_t start = platform_now_ns();
-    while (!(port_in(kInputStatus) & kRetraceBit)) {
-    }
+    while (!(port_in(kInputStatus) & kRetraceBit)) {}
     const uint64_t set_at = platform_now_ns();
-    while (port_in(kInputStatus) & kRetraceBit) {
-    }
+    while (port_in(kInputStatus) & kRetraceBit) {}
     // Reads inside the retrace do not move the clock; step over it.
     const uint64_t cleared_at = platform_now_ns();
-    EXPECT_NEAR(static_cast<double>(set_at - start), static_cast<double>(vga_line_start_ns(kVgaRetraceFirstLine)), 2000);
+    EXPECT_NEAR(static_cast<double>(set_at - start), static_cast<double>(vga_line_start_ns(kVgaRetraceFirstLine)),
+                2000);
     EXPECT_LE(cleared_at - set_at, 70000u);
 }
 

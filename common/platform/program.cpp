@@ -20,12 +20,18 @@ Session g_session;
 
 const char* run_time_error_name(uint8_t number) {
     switch (number) {
-    case kErrorDiskRead: return "disk read error";
-    case kErrorFileNotOpen: return "file not open";
-    case kErrorRangeCheck: return "range check error";
-    case kErrorHeapOverflow: return "heap overflow error";
-    case kErrorInvalidPointer: return "invalid pointer operation";
-    default: return "run-time error";
+        case kErrorDiskRead:
+            return "disk read error";
+        case kErrorFileNotOpen:
+            return "file not open";
+        case kErrorRangeCheck:
+            return "range check error";
+        case kErrorHeapOverflow:
+            return "heap overflow error";
+        case kErrorInvalidPointer:
+            return "invalid pointer operation";
+        default:
+            return "run-time error";
     }
 }
 
@@ -38,8 +44,8 @@ std::string dac_fingerprint() {
     return text;
 }
 
-void begin_session(const HostOptions& options, const std::vector<std::string>& dos_args,
-                   std::unique_ptr<Host> host, const ProgramInfo* info) {
+void begin_session(const HostOptions& options, const std::vector<std::string>& dos_args, std::unique_ptr<Host> host,
+                   const ProgramInfo* info) {
     Session& s = g_session;
     s.options = options;
     s.dos_args = dos_args;
@@ -140,8 +146,7 @@ void run_time_error(uint8_t error_number) {
     if (m.bios_mode != kModeText) set_video_mode(kModeText);
     text_colour = 0x07;
     if (m.cursor_column != 0) write_newline();
-    write_text("Runtime error " + std::to_string(error_number) + ": " +
-               run_time_error_name(error_number));
+    write_text("Runtime error " + std::to_string(error_number) + ": " + run_time_error_name(error_number));
     write_newline();
     halt(error_number);
 }
@@ -154,20 +159,19 @@ void explain_missing_data_file(const ProgramInfo& info) {
     const Session& s = g_session;
     if (!s.data_file_missing) return;
     if (!s.options.data_path.empty()) {
-        std::fprintf(stderr, "%s: no file %s (given with --data)\n", info.name,
-                     s.options.data_path.c_str());
+        std::fprintf(stderr, "%s: no file %s (given with --data)\n", info.name, s.options.data_path.c_str());
         return;
     }
     char folder[4096];
     if (!getcwd(folder, sizeof folder)) std::snprintf(folder, sizeof folder, ".");
-    std::fprintf(stderr, "%s: no %s in %s; name another file with --data PATH\n", info.name,
-                 s.data_file.c_str(), folder);
+    std::fprintf(stderr, "%s: no %s in %s; name another file with --data PATH\n", info.name, s.data_file.c_str(),
+                 folder);
 }
 
 }  // namespace
 
-int run_program_on(std::unique_ptr<Host> host, const HostOptions& options,
-                   const std::vector<std::string>& dos_args, const ProgramInfo& info) {
+int run_program_on(std::unique_ptr<Host> host, const HostOptions& options, const std::vector<std::string>& dos_args,
+                   const ProgramInfo& info) {
     begin_session(options, dos_args, std::move(host), &info);
     int exit_code = 0;
     try {
@@ -180,15 +184,13 @@ int run_program_on(std::unique_ptr<Host> host, const HostOptions& options,
     trace_event("exit " + std::to_string(exit_code));
     try {
         g_session.host->program_ended(exit_code);
-    } catch (const ProgramEnd&) {
-    }
+    } catch (const ProgramEnd&) {}
     if (options.terminal) explain_missing_data_file(info);
     end_session();
     return exit_code;
 }
 
-void boot_machine(std::unique_ptr<Host> host, const HostOptions& options,
-                  const std::vector<std::string>& dos_args) {
+void boot_machine(std::unique_ptr<Host> host, const HostOptions& options, const std::vector<std::string>& dos_args) {
     begin_session(options, dos_args, std::move(host), nullptr);
 }
 

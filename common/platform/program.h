@@ -9,10 +9,10 @@
 #include "common/platform/host_interface.h"
 
 struct ProgramInfo {
-    const char* name;                  // "reader", "intro"
-    void (*entry)();                   // the program's main sequence
-    int32_t default_pace = 0;          // retraces per animation pass (see pace_frame)
-    const char* data_file = nullptr;   // the DOS name that --data maps; null: none
+    const char* name;  // "reader", "intro"
+    void (*entry)();  // the program's main sequence
+    int32_t default_pace = 0;  // retraces per animation pass (see pace_frame)
+    const char* data_file = nullptr;  // the DOS name that --data maps; null: none
 };
 
 // Runs a program from a process's command line: takes out the host options
@@ -24,8 +24,8 @@ int run_program(int argc, char** argv, const ProgramInfo& info);
 
 // Runs a program on a host already opened, with the options and program
 // arguments already split; for in-process runs (fuzzers).
-int run_program_on(std::unique_ptr<Host> host, const HostOptions& options,
-                   const std::vector<std::string>& program_args, const ProgramInfo& info);
+int run_program_on(std::unique_ptr<Host> host, const HostOptions& options, const std::vector<std::string>& program_args,
+                   const ProgramInfo& info);
 
 // Boots the machine on `host` without a program, for tests and benchmarks of
 // single services: mode 03h, its palette, the program arguments given.

@@ -22,7 +22,7 @@ struct Session {
     HostOptions options;
     std::vector<std::string> dos_args;
     int32_t default_pace = 0;
-    std::string data_file;           // the DOS name that options.data_path stands behind
+    std::string data_file;  // the DOS name that options.data_path stands behind
     bool data_file_missing = false;  // an open of that name found no file
     std::map<uint8_t*, HeapBlock> heap_blocks;
     std::vector<int> open_handles;

@@ -27,8 +27,7 @@ constexpr uint64_t vga_line_at(uint64_t t_ns) {
 
 // The first nanosecond at which `line` has begun.
 constexpr uint64_t vga_line_start_ns(uint64_t line) {
-    return static_cast<uint64_t>(
-        (static_cast<unsigned __int128>(line) * kNsPerSecond + kVgaLineHz - 1) / kVgaLineHz);
+    return static_cast<uint64_t>((static_cast<unsigned __int128>(line) * kNsPerSecond + kVgaLineHz - 1) / kVgaLineHz);
 }
 
 // The frame being drawn at `t_ns`, counted from 0.
@@ -77,14 +76,12 @@ constexpr uint64_t kTimerDivisor = 65536;
 // nanosecond at which it has come.
 constexpr uint64_t timer_tick_ns(uint64_t k) {
     return static_cast<uint64_t>(
-        (static_cast<unsigned __int128>(k) * kTimerDivisor * kNsPerSecond + kTimerInputHz - 1) /
-        kTimerInputHz);
+        (static_cast<unsigned __int128>(k) * kTimerDivisor * kNsPerSecond + kTimerInputHz - 1) / kTimerInputHz);
 }
 
 // How many ticks have fallen due by `t_ns`.
 constexpr uint64_t timer_ticks_by(uint64_t t_ns) {
-    return static_cast<uint64_t>(static_cast<unsigned __int128>(t_ns) * kTimerInputHz /
-                                 (kTimerDivisor * kNsPerSecond));
+    return static_cast<uint64_t>(static_cast<unsigned __int128>(t_ns) * kTimerInputHz / (kTimerDivisor * kNsPerSecond));
 }
 
 // ---- I/O ports --------------------------------------------------------------

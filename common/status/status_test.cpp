@@ -25,8 +25,7 @@ TEST_F(StatusTest, MemoryCheckShortfallInWholeKilobytes) {
         int32_t free;
         int expected_exit;
         const char* number;
-    } cases[] = {{200000, -1, ""}, {199999, 1, "(0K)"}, {198977, 1, "(0K)"},
-                 {198976, 1, "(1K)"}, {197952, 1, "(2K)"}};
+    } cases[] = {{200000, -1, ""}, {199999, 1, "(0K)"}, {198977, 1, "(0K)"}, {198976, 1, "(1K)"}, {197952, 1, "(2K)"}};
     for (const Case& c : cases) {
         shut_machine();
         HostOptions o;

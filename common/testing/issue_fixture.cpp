@@ -8,8 +8,7 @@ void put16(std::string& out, size_t at, uint16_t v) {
 }
 
 void put32(std::string& out, size_t at, int32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
 }
 
 }  // namespace
@@ -22,8 +21,7 @@ const std::string kReaderHelp =
     "     /?  Displays this Screen\n";
 
 std::string make_issue_file(uint16_t number, const std::string& picture,
-                            const std::array<std::string, kSectionCount>& texts,
-                            std::string_view signature) {
+                            const std::array<std::string, kSectionCount>& texts, std::string_view signature) {
     std::string file(signature);
     const size_t directory = file.size();
     file.resize(directory + kDirectoryBytes, '\0');

@@ -23,9 +23,7 @@ uint8_t text_attribute(int column, int row) {
     return machine().text[cell_offset(column, row) + 1];
 }
 
-
-ProcessResult run_process(const std::vector<std::string>& argv, const std::string& directory,
-                          int timeout_s) {
+ProcessResult run_process(const std::vector<std::string>& argv, const std::string& directory, int timeout_s) {
     ProcessResult result;
     const std::string out_path = make_temp_dir("proc") + "/out";
     const std::string err_path = out_path + ".err";

@@ -51,8 +51,7 @@ struct ProcessResult {
 
 // Runs a program with arguments in `directory` and waits for it; standard
 // input is empty. Gives up (and kills it) after `timeout_s`.
-ProcessResult run_process(const std::vector<std::string>& argv, const std::string& directory,
-                          int timeout_s = 60);
+ProcessResult run_process(const std::vector<std::string>& argv, const std::string& directory, int timeout_s = 60);
 
 // build/bin, where the programs are; from the VOREL_BIN environment variable
 // or next to the test executable.

@@ -12,9 +12,7 @@ public:
     const char* name() const override { return "browser"; }
     int preference() const override { return 0; }
 
-    std::unique_ptr<Host> open(const HostOptions& options, std::string&) override {
-        return open_browser_host(options);
-    }
+    std::unique_ptr<Host> open(const HostOptions& options, std::string&) override { return open_browser_host(options); }
 };
 
 }  // namespace

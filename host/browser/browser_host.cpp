@@ -192,8 +192,7 @@ private:
         int32_t flags = 0;
         while (vorel_js_take_key(code, sizeof code, &character, &flags) != 0) {
             words_.clear();
-            dom_key_event(keyboard_, DomKeyEvent{code, static_cast<char32_t>(character),
-                                                 static_cast<uint32_t>(flags)},
+            dom_key_event(keyboard_, DomKeyEvent{code, static_cast<char32_t>(character), static_cast<uint32_t>(flags)},
                           words_);
             for (uint16_t word : words_) keyboard_push(word);
             if (!words_.empty()) set_idle_streak(0);

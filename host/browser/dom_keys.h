@@ -21,7 +21,7 @@ constexpr uint32_t kDomRepeat = 32;
 constexpr uint32_t kDomKeyUp = 64;
 
 struct DomKeyEvent {
-    std::string_view code;   // KeyboardEvent.code: "KeyA", "ArrowUp", "Numpad7"
+    std::string_view code;  // KeyboardEvent.code: "KeyA", "ArrowUp", "Numpad7"
     char32_t character = 0;  // the one character KeyboardEvent.key names, or 0
     uint32_t flags = 0;
 };

@@ -9,7 +9,9 @@
 
 namespace {
 
-uint8_t scan_of(char us_character) { return key_word_for_character(us_character) >> 8; }
+uint8_t scan_of(char us_character) {
+    return key_word_for_character(us_character) >> 8;
+}
 
 uint16_t typed(char us_key, char32_t character) {
     return static_cast<uint16_t>(scan_of(us_key) << 8 | character);
@@ -53,17 +55,23 @@ TEST(DomKeys, EventsStoreTheWordsOfThePcKeyboard) {
         {"keypad Enter", {{"NumpadEnter", 0, 0}}, {grey_key_word(kScanEnter, KeyModifier::none)}},
         {"keypad slash", {{"NumpadDivide", U'/', 0}}, {grey_key_word(kScanSlash, KeyModifier::none)}},
         {"keypad 8 without Num Lock", {{"Numpad8", 0, 0}}, {bios_key_word(kScanUp, KeyModifier::none)}},
-        {"keypad 8 with Num Lock", {{"Numpad8", U'8', kDomNumLock}},
-         {bios_key_word(kScanUp, KeyModifier::shift)}},
-        {"Shift undoes Num Lock", {{"Numpad8", 0, kDomNumLock | kDomShift}},
+        {"keypad 8 with Num Lock", {{"Numpad8", U'8', kDomNumLock}}, {bios_key_word(kScanUp, KeyModifier::shift)}},
+        {"Shift undoes Num Lock",
+         {{"Numpad8", 0, kDomNumLock | kDomShift}},
          {bios_key_word(kScanUp, KeyModifier::none)}},
         {"keypad minus", {{"NumpadSubtract", U'-', 0}}, {bios_key_word(0x4A, KeyModifier::none)}},
-        {"Alt + keypad 1 3 0 composes", {{"AltLeft", 0, kDomAlt}, {"Numpad1", 0, kDomAlt},
-          {"Numpad3", 0, kDomAlt}, {"Numpad0", 0, kDomAlt}, {"AltLeft", 0, kDomKeyUp}}, {0x0082}},
+        {"Alt + keypad 1 3 0 composes",
+         {{"AltLeft", 0, kDomAlt},
+          {"Numpad1", 0, kDomAlt},
+          {"Numpad3", 0, kDomAlt},
+          {"Numpad0", 0, kDomAlt},
+          {"AltLeft", 0, kDomKeyUp}},
+         {0x0082}},
         {"Alt alone stores nothing", {{"AltLeft", 0, kDomAlt}, {"AltLeft", 0, kDomKeyUp}}, {}},
         {"modifiers alone store nothing", {{"ShiftLeft", 0, kDomShift}, {"ControlRight", 0, kDomCtrl}}, {}},
         {"a key going up stores nothing", {{"KeyA", U'a', kDomKeyUp}}, {}},
-        {"a repeating key stores again", {{"ArrowDown", 0, 0}, {"ArrowDown", 0, kDomRepeat}},
+        {"a repeating key stores again",
+         {{"ArrowDown", 0, 0}, {"ArrowDown", 0, kDomRepeat}},
          {grey_key_word(kScanDown, KeyModifier::none), grey_key_word(kScanDown, KeyModifier::none)}},
     };
     for (const Case& c : cases) {

@@ -28,8 +28,7 @@ void write_dump(const std::string& path, uint64_t now_ns) {
     RgbImage image;
     render_display(emulated_pc(), now_ns, image);
     std::string error;
-    if (!write_png_rgb(path + ".png", image, error))
-        std::fprintf(stderr, "dump: %s\n", error.c_str());
+    if (!write_png_rgb(path + ".png", image, error)) std::fprintf(stderr, "dump: %s\n", error.c_str());
     if (emulated_pc().bios_mode == kModeText) {
         if (FILE* f = std::fopen((path + ".txt").c_str(), "wb")) {
             const std::string text = text_screen_utf8(emulated_pc());
@@ -43,8 +42,7 @@ void write_dump(const std::string& path, uint64_t now_ns) {
 
 class HeadlessHost : public Host {
 public:
-    HeadlessHost(const HostOptions& options, const HeadlessOptions& headless,
-                 std::string no_display_error)
+    HeadlessHost(const HostOptions& options, const HeadlessOptions& headless, std::string no_display_error)
         : options_(options), headless_(headless), no_display_error_(std::move(no_display_error)) {
         std::string error;
         parse_key_script(headless.keys, steps_, error);  // checked before the run
@@ -65,14 +63,11 @@ public:
     void poll() override {
         run_script();
         // Without a script, the script ended at the start.
-        if (next_step_ == steps_.size() &&
-            clock_ns_ >= script_time_ns_ + headless_.idle_limit_ms * kNsPerMs) {
+        if (next_step_ == steps_.size() && clock_ns_ >= script_time_ns_ + headless_.idle_limit_ms * kNsPerMs) {
             if (steps_.empty()) {
-                std::fprintf(stderr, "headless: no key script, and %d ms passed; stopping\n",
-                             headless_.idle_limit_ms);
+                std::fprintf(stderr, "headless: no key script, and %d ms passed; stopping\n", headless_.idle_limit_ms);
             } else {
-                std::fprintf(stderr, "headless: the key script ended %d ms ago; stopping\n",
-                             headless_.idle_limit_ms);
+                std::fprintf(stderr, "headless: the key script ended %d ms ago; stopping\n", headless_.idle_limit_ms);
             }
             throw ProgramEnd{kExitScriptIdle};
         }
@@ -102,15 +97,15 @@ private:
         while (next_step_ < steps_.size() && clock_ns_ >= script_time_ns_) {
             const ScriptStep& step = steps_[next_step_++];
             switch (step.kind) {
-            case ScriptStep::Kind::key:
-                keyboard_push(step.key_word);
-                break;
-            case ScriptStep::Kind::wait:
-                script_time_ns_ += step.wait_ms * kNsPerMs;
-                break;
-            case ScriptStep::Kind::dump:
-                write_dump(step.path, clock_ns_);
-                break;
+                case ScriptStep::Kind::key:
+                    keyboard_push(step.key_word);
+                    break;
+                case ScriptStep::Kind::wait:
+                    script_time_ns_ += step.wait_ms * kNsPerMs;
+                    break;
+                case ScriptStep::Kind::dump:
+                    write_dump(step.path, clock_ns_);
+                    break;
             }
         }
     }
@@ -126,8 +121,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Host> make_headless_host(const HostOptions& options,
-                                         const HeadlessOptions& headless,
+std::unique_ptr<Host> make_headless_host(const HostOptions& options, const HeadlessOptions& headless,
                                          std::string stand_in_error) {
     return std::make_unique<HeadlessHost>(options, headless, std::move(stand_in_error));
 }

@@ -13,15 +13,21 @@ struct NamedKey {
     bool grey;  // a key of the enhanced keyboard's grey cursor block
 };
 
-constexpr NamedKey kNamedKeys[] = {
-    {"Enter", kScanEnter, false},   {"Esc", kScanEsc, false},
-    {"Up", kScanUp, true},          {"Down", kScanDown, true},
-    {"Left", kScanLeft, true},      {"Right", kScanRight, true},
-    {"PgUp", kScanPageUp, true},    {"PgDn", kScanPageDown, true},
-    {"Home", kScanHome, true},      {"End", kScanEnd, true},
-    {"Space", kScanSpace, false},   {"Tab", kScanTab, false},
-    {"Backspace", kScanBackspace, false},
-    {"F11", kScanF11, false},       {"F12", kScanF12, false}};
+constexpr NamedKey kNamedKeys[] = {{"Enter", kScanEnter, false},
+                                   {"Esc", kScanEsc, false},
+                                   {"Up", kScanUp, true},
+                                   {"Down", kScanDown, true},
+                                   {"Left", kScanLeft, true},
+                                   {"Right", kScanRight, true},
+                                   {"PgUp", kScanPageUp, true},
+                                   {"PgDn", kScanPageDown, true},
+                                   {"Home", kScanHome, true},
+                                   {"End", kScanEnd, true},
+                                   {"Space", kScanSpace, false},
+                                   {"Tab", kScanTab, false},
+                                   {"Backspace", kScanBackspace, false},
+                                   {"F11", kScanF11, false},
+                                   {"F12", kScanF12, false}};
 
 }  // namespace
 
@@ -44,8 +50,7 @@ uint16_t key_word_for_name(const std::string& name) {
     return 0;
 }
 
-bool parse_key_script(const std::string& script, std::vector<ScriptStep>& steps,
-                      std::string& error) {
+bool parse_key_script(const std::string& script, std::vector<ScriptStep>& steps, std::string& error) {
     std::istringstream words(script);
     std::string word;
     while (words >> word) {

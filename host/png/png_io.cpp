@@ -62,8 +62,7 @@ bool read_png_indexed(const std::string& path, IndexedImage& image, std::string&
     int count = 0;
     image.palette.clear();
     if (png_get_PLTE(png, info, &colours, &count) == PNG_INFO_PLTE)
-        for (int i = 0; i < count; ++i)
-            image.palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
+        for (int i = 0; i < count; ++i) image.palette.push_back({colours[i].red, colours[i].green, colours[i].blue});
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -93,8 +92,8 @@ bool write_png_indexed(const std::string& path, const IndexedImage& image, std::
         return false;
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> colours;
     for (const auto& c : image.palette) colours.push_back({c[0], c[1], c[2]});
     png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));

@@ -10,8 +10,8 @@
 struct IndexedImage {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> pixels;                    // width * height indices
-    std::vector<std::array<uint8_t, 3>> palette;   // 8-bit RGB, up to 256
+    std::vector<uint8_t> pixels;  // width * height indices
+    std::vector<std::array<uint8_t, 3>> palette;  // 8-bit RGB, up to 256
 };
 
 struct RgbImage {

@@ -47,8 +47,7 @@ void render_text(const Machine& m, uint64_t now_ns, RgbImage& image, int first_r
             for (int y = 0; y < kCellHeight; ++y) {
                 const uint8_t bits = hidden ? 0 : font[character][y];
                 const bool cursor_line = cursor && (y == 13 || y == 14);
-                uint8_t* out = &image.rgb[((row * kCellHeight + y) * image.width +
-                                           column * kCellWidth) * 3];
+                uint8_t* out = &image.rgb[((row * kCellHeight + y) * image.width + column * kCellWidth) * 3];
                 for (int x = 0; x < kCellWidth; ++x) {
                     bool on = x < 8 ? (bits & (0x80 >> x)) != 0 : extend && (bits & 0x01);
                     if (cursor_line) on = true;

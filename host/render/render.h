@@ -23,8 +23,7 @@ struct PixelLayout {
     int blue_shift = 0;
     uint32_t fixed = 0;
     uint32_t pack(uint8_t red, uint8_t green, uint8_t blue) const {
-        return (uint32_t{red} << red_shift) | (uint32_t{green} << green_shift) | (uint32_t{blue} << blue_shift) |
-               fixed;
+        return (uint32_t{red} << red_shift) | (uint32_t{green} << green_shift) | (uint32_t{blue} << blue_shift) | fixed;
     }
 };
 

@@ -10,4 +10,6 @@ using VgaFont = std::array<std::array<uint8_t, 16>, 256>;
 
 extern const VgaFont kVgaFont;
 
-inline const VgaFont& vga_font() { return kVgaFont; }
+inline const VgaFont& vga_font() {
+    return kVgaFont;
+}

@@ -17,8 +17,8 @@ PlacedRect place_image(int source_width, int source_height, bool aspect, Scaling
     int shown_width = 0;
     int shown_height = 0;
     shown_size(source_width, source_height, aspect, shown_width, shown_height);
-    const double fit = std::min(static_cast<double>(target_width) / shown_width,
-                                static_cast<double>(target_height) / shown_height);
+    const double fit =
+        std::min(static_cast<double>(target_width) / shown_width, static_cast<double>(target_height) / shown_height);
     const double scale = scaling == Scaling::integer && fit >= 1.0 ? std::floor(fit) : fit;
     rect.width = std::clamp(static_cast<int>(std::lround(shown_width * scale)), 1, target_width);
     rect.height = std::clamp(static_cast<int>(std::lround(shown_height * scale)), 1, target_height);

@@ -11,7 +11,7 @@ struct PlacedRect {
 };
 
 enum class Scaling {
-    fill,     // any size: a whole-multiple prescale, then a smooth step
+    fill,  // any size: a whole-multiple prescale, then a smooth step
     integer,  // --integer-scale: whole multiples of the width
 };
 

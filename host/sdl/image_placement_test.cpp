@@ -16,7 +16,9 @@ struct PlacementCase {
 };
 
 // Named by its case in test listings.
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
@@ -62,7 +64,9 @@ struct PrescaleCase {
 };
 
 // Named by its case in test listings.
-void PrintTo(const PrescaleCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PrescaleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Prescale : public ::testing::TestWithParam<PrescaleCase> {};
 
@@ -75,17 +79,18 @@ TEST_P(Prescale, LargestWholeMultipleInEachDirection) {
     EXPECT_EQ(height, c.height);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Prescale,
-    ::testing::Values(
-        // The default window: three times across, three times down, then
-        // stretched from 600 to 720 lines.
-        PrescaleCase{"GraphicsDefaultWindow", 320, 200, {0, 0, 960, 720}, 960, 600},
-        PrescaleCase{"TextMaximised", 720, 400, {252, 0, 1415, 1061}, 720, 800},
-        PrescaleCase{"GraphicsMaximised", 320, 200, {252, 0, 1415, 1061}, 1280, 1000},
-        PrescaleCase{"WholeMultiple", 320, 200, {0, 0, 640, 400}, 640, 400},
-        // Smaller than the source: no prescale, the smooth step shrinks.
-        PrescaleCase{"Shrunk", 720, 400, {0, 0, 640, 356}, 720, 400}),
-    [](const ::testing::TestParamInfo<PrescaleCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Prescale,
+                         ::testing::Values(
+                             // The default window: three times across, three times down, then
+                             // stretched from 600 to 720 lines.
+                             PrescaleCase{"GraphicsDefaultWindow", 320, 200, {0, 0, 960, 720}, 960, 600},
+                             PrescaleCase{"TextMaximised", 720, 400, {252, 0, 1415, 1061}, 720, 800},
+                             PrescaleCase{"GraphicsMaximised", 320, 200, {252, 0, 1415, 1061}, 1280, 1000},
+                             PrescaleCase{"WholeMultiple", 320, 200, {0, 0, 640, 400}, 640, 400},
+                             // Smaller than the source: no prescale, the smooth step shrinks.
+                             PrescaleCase{"Shrunk", 720, 400, {0, 0, 640, 356}, 720, 400}),
+                         [](const ::testing::TestParamInfo<PrescaleCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

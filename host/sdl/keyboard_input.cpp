@@ -55,9 +55,15 @@ bool is_keypad_number(SDL_Scancode scancode) {
 
 // Alt Gr (the layout's third level) is reported as KMOD_MODE and types
 // characters; only a real Alt makes Alt combinations.
-bool alt_held(uint16_t mod) { return (mod & KMOD_ALT) != 0; }
-bool ctrl_held(uint16_t mod) { return (mod & KMOD_CTRL) != 0; }
-bool shift_held(uint16_t mod) { return (mod & KMOD_SHIFT) != 0; }
+bool alt_held(uint16_t mod) {
+    return (mod & KMOD_ALT) != 0;
+}
+bool ctrl_held(uint16_t mod) {
+    return (mod & KMOD_CTRL) != 0;
+}
+bool shift_held(uint16_t mod) {
+    return (mod & KMOD_SHIFT) != 0;
+}
 
 KeyModifiers modifiers_of(uint16_t mod) {
     KeyModifiers modifiers;
@@ -86,12 +92,11 @@ HostKey host_key_of(const SDL_Keysym& key) {
 
 uint8_t pc_scan_code(SDL_Scancode scancode) {
     // Letters in SDL's (alphabetical) order.
-    static constexpr uint8_t kLetters[26] = {
-        0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-        0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+    static constexpr uint8_t kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                             0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                             0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
     // Keypad 1..9, 0 in SDL's order.
-    static constexpr uint8_t kKeypad[10] = {0x4F, 0x50, 0x51, 0x4B, 0x4C,
-                                            0x4D, 0x47, 0x48, 0x49, 0x52};
+    static constexpr uint8_t kKeypad[10] = {0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49, 0x52};
     if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
         return kLetters[scancode - SDL_SCANCODE_A];
     }
@@ -105,49 +110,86 @@ uint8_t pc_scan_code(SDL_Scancode scancode) {
         return kKeypad[scancode - SDL_SCANCODE_KP_1];
     }
     switch (scancode) {
-        case SDL_SCANCODE_ESCAPE: return 0x01;
-        case SDL_SCANCODE_MINUS: return 0x0C;
-        case SDL_SCANCODE_EQUALS: return 0x0D;
-        case SDL_SCANCODE_BACKSPACE: return 0x0E;
-        case SDL_SCANCODE_TAB: return 0x0F;
-        case SDL_SCANCODE_LEFTBRACKET: return 0x1A;
-        case SDL_SCANCODE_RIGHTBRACKET: return 0x1B;
-        case SDL_SCANCODE_RETURN: return 0x1C;
-        case SDL_SCANCODE_SEMICOLON: return 0x27;
-        case SDL_SCANCODE_APOSTROPHE: return 0x28;
-        case SDL_SCANCODE_GRAVE: return 0x29;
-        case SDL_SCANCODE_BACKSLASH: return 0x2B;
-        case SDL_SCANCODE_NONUSHASH: return 0x2B;  // same place on ISO keyboards
-        case SDL_SCANCODE_COMMA: return 0x33;
-        case SDL_SCANCODE_PERIOD: return 0x34;
-        case SDL_SCANCODE_SLASH: return 0x35;
-        case SDL_SCANCODE_KP_MULTIPLY: return 0x37;
-        case SDL_SCANCODE_SPACE: return 0x39;
-        case SDL_SCANCODE_HOME: return 0x47;
-        case SDL_SCANCODE_UP: return 0x48;
-        case SDL_SCANCODE_PAGEUP: return 0x49;
-        case SDL_SCANCODE_KP_MINUS: return 0x4A;
-        case SDL_SCANCODE_LEFT: return 0x4B;
-        case SDL_SCANCODE_RIGHT: return 0x4D;
-        case SDL_SCANCODE_KP_PLUS: return 0x4E;
-        case SDL_SCANCODE_END: return 0x4F;
-        case SDL_SCANCODE_DOWN: return 0x50;
-        case SDL_SCANCODE_PAGEDOWN: return 0x51;
-        case SDL_SCANCODE_INSERT: return 0x52;
-        case SDL_SCANCODE_DELETE: return 0x53;
-        case SDL_SCANCODE_KP_PERIOD: return 0x53;
-        case SDL_SCANCODE_NONUSBACKSLASH: return 0x56;
-        case SDL_SCANCODE_F11: return 0x57;
-        case SDL_SCANCODE_F12: return 0x58;
-        case SDL_SCANCODE_KP_ENTER: return 0x1C;
-        case SDL_SCANCODE_KP_DIVIDE: return 0x35;
-        case SDL_SCANCODE_INTERNATIONAL1: return 0x73;
-        default: return 0;
+        case SDL_SCANCODE_ESCAPE:
+            return 0x01;
+        case SDL_SCANCODE_MINUS:
+            return 0x0C;
+        case SDL_SCANCODE_EQUALS:
+            return 0x0D;
+        case SDL_SCANCODE_BACKSPACE:
+            return 0x0E;
+        case SDL_SCANCODE_TAB:
+            return 0x0F;
+        case SDL_SCANCODE_LEFTBRACKET:
+            return 0x1A;
+        case SDL_SCANCODE_RIGHTBRACKET:
+            return 0x1B;
+        case SDL_SCANCODE_RETURN:
+            return 0x1C;
+        case SDL_SCANCODE_SEMICOLON:
+            return 0x27;
+        case SDL_SCANCODE_APOSTROPHE:
+            return 0x28;
+        case SDL_SCANCODE_GRAVE:
+            return 0x29;
+        case SDL_SCANCODE_BACKSLASH:
+            return 0x2B;
+        case SDL_SCANCODE_NONUSHASH:
+            return 0x2B;  // same place on ISO keyboards
+        case SDL_SCANCODE_COMMA:
+            return 0x33;
+        case SDL_SCANCODE_PERIOD:
+            return 0x34;
+        case SDL_SCANCODE_SLASH:
+            return 0x35;
+        case SDL_SCANCODE_KP_MULTIPLY:
+            return 0x37;
+        case SDL_SCANCODE_SPACE:
+            return 0x39;
+        case SDL_SCANCODE_HOME:
+            return 0x47;
+        case SDL_SCANCODE_UP:
+            return 0x48;
+        case SDL_SCANCODE_PAGEUP:
+            return 0x49;
+        case SDL_SCANCODE_KP_MINUS:
+            return 0x4A;
+        case SDL_SCANCODE_LEFT:
+            return 0x4B;
+        case SDL_SCANCODE_RIGHT:
+            return 0x4D;
+        case SDL_SCANCODE_KP_PLUS:
+            return 0x4E;
+        case SDL_SCANCODE_END:
+            return 0x4F;
+        case SDL_SCANCODE_DOWN:
+            return 0x50;
+        case SDL_SCANCODE_PAGEDOWN:
+            return 0x51;
+        case SDL_SCANCODE_INSERT:
+            return 0x52;
+        case SDL_SCANCODE_DELETE:
+            return 0x53;
+        case SDL_SCANCODE_KP_PERIOD:
+            return 0x53;
+        case SDL_SCANCODE_NONUSBACKSLASH:
+            return 0x56;
+        case SDL_SCANCODE_F11:
+            return 0x57;
+        case SDL_SCANCODE_F12:
+            return 0x58;
+        case SDL_SCANCODE_KP_ENTER:
+            return 0x1C;
+        case SDL_SCANCODE_KP_DIVIDE:
+            return 0x35;
+        case SDL_SCANCODE_INTERNATIONAL1:
+            return 0x73;
+        default:
+            return 0;
     }
 }
 
-HostKey keyboard_key_down(KeyboardInput& input, const SDL_Keysym& key, bool repeat,
-                          std::vector<uint16_t>& words) {
+HostKey keyboard_key_down(KeyboardInput& input, const SDL_Keysym& key, bool repeat, std::vector<uint16_t>& words) {
     HostKey host_key = host_key_of(key);
     if (host_key != HostKey::none) {
         input.text_suppressed = true;
@@ -157,8 +199,8 @@ HostKey keyboard_key_down(KeyboardInput& input, const SDL_Keysym& key, bool repe
     if (kind == KeyKind::none) {
         if (key.scancode == SDL_SCANCODE_LALT || key.scancode == SDL_SCANCODE_RALT) {
             if (!repeat) alt_pressed(input.composer);
-        } else if (pc_scan_code(key.scancode) == 0 && !alt_held(key.mod) && !ctrl_held(key.mod) &&
-                   key.sym >= 0x20 && !(key.sym & SDLK_SCANCODE_MASK)) {
+        } else if (pc_scan_code(key.scancode) == 0 && !alt_held(key.mod) && !ctrl_held(key.mod) && key.sym >= 0x20 &&
+                   !(key.sym & SDLK_SCANCODE_MASK)) {
             // A key the PC lacks that still types (some layouts' extra keys).
             input.character_scan_code = 0;
             input.text_suppressed = false;

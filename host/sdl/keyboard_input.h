@@ -16,14 +16,13 @@ enum class HostKey : uint8_t { none, toggle_fullscreen, screenshot };
 
 struct KeyboardInput {
     uint8_t character_scan_code = 0;  // physical key of the last character key
-    bool text_suppressed = false;     // the last key down was handled without its text
-    KeyComposer composer;             // Alt + keypad digits
+    bool text_suppressed = false;  // the last key down was handled without its text
+    KeyComposer composer;  // Alt + keypad digits
 };
 
 // A key went down (or repeats). Appends the key words it stores, or returns
 // the window's own function.
-HostKey keyboard_key_down(KeyboardInput& input, const SDL_Keysym& key, bool repeat,
-                          std::vector<uint16_t>& words);
+HostKey keyboard_key_down(KeyboardInput& input, const SDL_Keysym& key, bool repeat, std::vector<uint16_t>& words);
 // A key went up: releasing Alt delivers a character composed on the keypad.
 void keyboard_key_up(KeyboardInput& input, const SDL_Keysym& key, std::vector<uint16_t>& words);
 // Text typed (UTF-8): each character the PC's code page has, paired with the

@@ -32,52 +32,52 @@ TEST_P(KeyDownWords, StoreTheBiosWord) {
     EXPECT_EQ(words, c.words);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, KeyDownWords,
-    ::testing::Values(
-        // The grey keys the programs read, as the keyboard interrupt stores
-        // them (character E0h; the BIOS read turns them into keypad words).
-        KeyCase{"Up", SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, {0x48E0}},
-        KeyCase{"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE, {0x50E0}},
-        KeyCase{"ShiftDown", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_LSHIFT, {0x50E0}},
-        KeyCase{"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, KMOD_NONE, {0x49E0}},
-        KeyCase{"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_NONE, {0x51E0}},
-        KeyCase{"Home", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_NONE, {0x47E0}},
-        KeyCase{"End", SDL_SCANCODE_END, SDLK_END, KMOD_NONE, {0x4FE0}},
-        KeyCase{"CtrlHome", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LCTRL, {0x77E0}},
-        KeyCase{"AltUp", SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT, {0x9800}},
-        KeyCase{"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, {0x1C0D}},
-        KeyCase{"CtrlEnter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RCTRL, {0x1C0A}},
-        KeyCase{"KeypadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NONE, {0xE00D}},
-        KeyCase{"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE, {0x011B}},
-        KeyCase{"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE, {0x0E08}},
-        KeyCase{"ShiftTab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, {0x0F00}},
-        KeyCase{"F1", SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, {0x3B00}},
-        KeyCase{"ShiftF10", SDL_SCANCODE_F10, SDLK_F10, KMOD_LSHIFT, {0x5D00}},
-        KeyCase{"F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, {0x8600}},
-        KeyCase{"CtrlA", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, {0x1E01}},
-        // A German layout has Z where a US keyboard has Y: the letter from
-        // the layout, the scan code from the place.
-        KeyCase{"CtrlZOnGermanY", SDL_SCANCODE_Y, SDLK_z, KMOD_LCTRL, {0x151A}},
-        KeyCase{"AltX", SDL_SCANCODE_X, SDLK_x, KMOD_LALT, {0x2D00}},
-        KeyCase{"Alt1", SDL_SCANCODE_1, SDLK_1, KMOD_LALT, {0x7800}},
-        KeyCase{"Ctrl1StoresNothing", SDL_SCANCODE_1, SDLK_1, KMOD_LCTRL, {}},
-        KeyCase{"KeypadHome", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NONE, {0x4700}},
-        KeyCase{"KeypadDigitNumLock", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, {0x4737}},
-        KeyCase{"KeypadShiftNumLock", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT, {0x4800}},
-        KeyCase{"KeypadPoint", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM, {0x532E}},
-        KeyCase{"KeypadMinus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, KMOD_NONE, {0x4A2D}},
-        KeyCase{"KeypadSlash", SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, KMOD_NONE, {0xE02F}},
-        // Character keys wait for their text.
-        KeyCase{"LetterWaitsForText", SDL_SCANCODE_A, SDLK_a, KMOD_NONE, {}},
-        // Modifiers and locks alone store nothing.
-        KeyCase{"Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE, {}},
-        KeyCase{"Ctrl", SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_NONE, {}},
-        KeyCase{"Alt", SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE, {}},
-        KeyCase{"CapsLock", SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK, KMOD_NONE, {}},
-        KeyCase{"NumLock", SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, KMOD_NONE, {}},
-        KeyCase{"Windows", SDL_SCANCODE_LGUI, SDLK_LGUI, KMOD_NONE, {}}),
-    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, KeyDownWords,
+                         ::testing::Values(
+                             // The grey keys the programs read, as the keyboard interrupt stores
+                             // them (character E0h; the BIOS read turns them into keypad words).
+                             KeyCase{"Up", SDL_SCANCODE_UP, SDLK_UP, KMOD_NONE, {0x48E0}},
+                             KeyCase{"Down", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_NONE, {0x50E0}},
+                             KeyCase{"ShiftDown", SDL_SCANCODE_DOWN, SDLK_DOWN, KMOD_LSHIFT, {0x50E0}},
+                             KeyCase{"PgUp", SDL_SCANCODE_PAGEUP, SDLK_PAGEUP, KMOD_NONE, {0x49E0}},
+                             KeyCase{"PgDn", SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN, KMOD_NONE, {0x51E0}},
+                             KeyCase{"Home", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_NONE, {0x47E0}},
+                             KeyCase{"End", SDL_SCANCODE_END, SDLK_END, KMOD_NONE, {0x4FE0}},
+                             KeyCase{"CtrlHome", SDL_SCANCODE_HOME, SDLK_HOME, KMOD_LCTRL, {0x77E0}},
+                             KeyCase{"AltUp", SDL_SCANCODE_UP, SDLK_UP, KMOD_LALT, {0x9800}},
+                             KeyCase{"Enter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, {0x1C0D}},
+                             KeyCase{"CtrlEnter", SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_RCTRL, {0x1C0A}},
+                             KeyCase{"KeypadEnter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_NONE, {0xE00D}},
+                             KeyCase{"Esc", SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_NONE, {0x011B}},
+                             KeyCase{"Backspace", SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE, KMOD_NONE, {0x0E08}},
+                             KeyCase{"ShiftTab", SDL_SCANCODE_TAB, SDLK_TAB, KMOD_LSHIFT, {0x0F00}},
+                             KeyCase{"F1", SDL_SCANCODE_F1, SDLK_F1, KMOD_NONE, {0x3B00}},
+                             KeyCase{"ShiftF10", SDL_SCANCODE_F10, SDLK_F10, KMOD_LSHIFT, {0x5D00}},
+                             KeyCase{"F12", SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, {0x8600}},
+                             KeyCase{"CtrlA", SDL_SCANCODE_A, SDLK_a, KMOD_LCTRL, {0x1E01}},
+                             // A German layout has Z where a US keyboard has Y: the letter from
+                             // the layout, the scan code from the place.
+                             KeyCase{"CtrlZOnGermanY", SDL_SCANCODE_Y, SDLK_z, KMOD_LCTRL, {0x151A}},
+                             KeyCase{"AltX", SDL_SCANCODE_X, SDLK_x, KMOD_LALT, {0x2D00}},
+                             KeyCase{"Alt1", SDL_SCANCODE_1, SDLK_1, KMOD_LALT, {0x7800}},
+                             KeyCase{"Ctrl1StoresNothing", SDL_SCANCODE_1, SDLK_1, KMOD_LCTRL, {}},
+                             KeyCase{"KeypadHome", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NONE, {0x4700}},
+                             KeyCase{"KeypadDigitNumLock", SDL_SCANCODE_KP_7, SDLK_KP_7, KMOD_NUM, {0x4737}},
+                             KeyCase{
+                                 "KeypadShiftNumLock", SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM | KMOD_LSHIFT, {0x4800}},
+                             KeyCase{"KeypadPoint", SDL_SCANCODE_KP_PERIOD, SDLK_KP_PERIOD, KMOD_NUM, {0x532E}},
+                             KeyCase{"KeypadMinus", SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, KMOD_NONE, {0x4A2D}},
+                             KeyCase{"KeypadSlash", SDL_SCANCODE_KP_DIVIDE, SDLK_KP_DIVIDE, KMOD_NONE, {0xE02F}},
+                             // Character keys wait for their text.
+                             KeyCase{"LetterWaitsForText", SDL_SCANCODE_A, SDLK_a, KMOD_NONE, {}},
+                             // Modifiers and locks alone store nothing.
+                             KeyCase{"Shift", SDL_SCANCODE_LSHIFT, SDLK_LSHIFT, KMOD_NONE, {}},
+                             KeyCase{"Ctrl", SDL_SCANCODE_RCTRL, SDLK_RCTRL, KMOD_NONE, {}},
+                             KeyCase{"Alt", SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE, {}},
+                             KeyCase{"CapsLock", SDL_SCANCODE_CAPSLOCK, SDLK_CAPSLOCK, KMOD_NONE, {}},
+                             KeyCase{"NumLock", SDL_SCANCODE_NUMLOCKCLEAR, SDLK_NUMLOCKCLEAR, KMOD_NONE, {}},
+                             KeyCase{"Windows", SDL_SCANCODE_LGUI, SDLK_LGUI, KMOD_NONE, {}}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
 
 TEST(KeyboardText, PairsTheLayoutsCharacterWithThePhysicalKey) {
     KeyboardInput input;
@@ -145,8 +145,7 @@ TEST(KeyboardHostKeys, NeverReachTheProgram) {
     EXPECT_EQ(keyboard_key_down(input, keysym(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL), false, words),
               HostKey::screenshot);
     // Held down, a host key does its work once.
-    EXPECT_EQ(keyboard_key_down(input, keysym(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL), true, words),
-              HostKey::none);
+    EXPECT_EQ(keyboard_key_down(input, keysym(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL), true, words), HostKey::none);
     keyboard_text(input, "\n", words);
     EXPECT_TRUE(words.empty());
 }

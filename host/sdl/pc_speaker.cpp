@@ -41,8 +41,7 @@ bool speaker_beep(PcSpeaker& speaker) {
         bool high = (i * 2 * kBellHz / kSampleRate) % 2 == 0;
         samples[i] = high ? kAmplitude : static_cast<int16_t>(-kAmplitude);
     }
-    SDL_QueueAudio(speaker.device, samples.data(),
-                   static_cast<uint32_t>(samples.size() * sizeof(int16_t)));
+    SDL_QueueAudio(speaker.device, samples.data(), static_cast<uint32_t>(samples.size() * sizeof(int16_t)));
     return true;
 }
 

@@ -42,12 +42,24 @@ void repeat_pixels(const uint32_t* row, int count, uint32_t* out) {
 
 void repeat_pixels(const uint32_t* row, int count, int factor, uint32_t* out) {
     switch (factor) {
-        case 1: std::memcpy(out, row, static_cast<size_t>(count) * 4); return;
-        case 2: repeat_pixels<2>(row, count, out); return;
-        case 3: repeat_pixels<3>(row, count, out); return;
-        case 4: repeat_pixels<4>(row, count, out); return;
-        case 5: repeat_pixels<5>(row, count, out); return;
-        case 6: repeat_pixels<6>(row, count, out); return;
+        case 1:
+            std::memcpy(out, row, static_cast<size_t>(count) * 4);
+            return;
+        case 2:
+            repeat_pixels<2>(row, count, out);
+            return;
+        case 3:
+            repeat_pixels<3>(row, count, out);
+            return;
+        case 4:
+            repeat_pixels<4>(row, count, out);
+            return;
+        case 5:
+            repeat_pixels<5>(row, count, out);
+            return;
+        case 6:
+            repeat_pixels<6>(row, count, out);
+            return;
         default:
             for (int x = 0; x < count; ++x, out += factor) std::fill(out, out + factor, row[x]);
             return;
@@ -114,8 +126,8 @@ LineSpan shown_span(const ScaleTaps& taps, LineSpan changed) {
 // `scale_row(row, out)` scaling one source row across (one instance per way
 // of scaling a row, each compiled for its own loop).
 template <typename ScaleRow>
-void scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, LineSpan lines,
-                 LineSpan columns, uint8_t* target, int pitch, ScaleRow scale_row) {
+void scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, LineSpan lines, LineSpan columns,
+                 uint8_t* target, int pitch, ScaleRow scale_row) {
     // The scaled source row `s`, made once per frame: rows are visited in order.
     auto scaled = [&](int s) -> const uint32_t* {
         for (int i = 0; i < 2; ++i) {

@@ -28,8 +28,12 @@ void scale_whole_frame(benchmark::State& state, bool sharp) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * width * height * 4);
 }
 
-void BM_SharpScaleWholeFrame(benchmark::State& state) { scale_whole_frame(state, true); }
-void BM_NearestScaleWholeFrame(benchmark::State& state) { scale_whole_frame(state, false); }
+void BM_SharpScaleWholeFrame(benchmark::State& state) {
+    scale_whole_frame(state, true);
+}
+void BM_NearestScaleWholeFrame(benchmark::State& state) {
+    scale_whole_frame(state, false);
+}
 
 BENCHMARK(BM_SharpScaleWholeFrame)->Args({960, 720})->Args({1440, 1080})->Args({1000, 750});
 BENCHMARK(BM_NearestScaleWholeFrame)->Args({960, 720});

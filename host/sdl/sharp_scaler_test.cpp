@@ -18,28 +18,30 @@ struct TapsCase {
 };
 
 // Named by its case in test listings.
-void PrintTo(const TapsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TapsCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Taps : public ::testing::TestWithParam<TapsCase> {};
 
 TEST_P(Taps, ShowTheRightPixels) {
     const TapsCase& c = GetParam();
-    const ScaleTaps taps = c.sharp ? sharp_taps(c.source_size, c.target_size) : nearest_taps(c.source_size, c.target_size);
+    const ScaleTaps taps =
+        c.sharp ? sharp_taps(c.source_size, c.target_size) : nearest_taps(c.source_size, c.target_size);
     EXPECT_EQ(taps.source, c.source);
     EXPECT_EQ(taps.weight, c.weight);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, Taps,
-    ::testing::Values(
-        // A whole multiple: blocks, nothing blended.
-        TapsCase{"Double", true, 2, 4, {0, 0, 1, 1}, {0, 0, 0, 0}},
-        // 2.5 times: blocks of two, the one pixel on the edge half and half.
-        TapsCase{"TwoAndAHalf", true, 2, 5, {0, 0, 0, 1, 1}, {0, 0, 128, 0, 0}},
-        // Smaller than the source: every pixel a blend of two.
-        TapsCase{"Shrunk", true, 4, 2, {0, 2}, {128, 128}},
-        TapsCase{"Nearest", false, 3, 7, {0, 0, 0, 1, 1, 2, 2}, {0, 0, 0, 0, 0, 0, 0}}),
-    [](const ::testing::TestParamInfo<TapsCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, Taps,
+                         ::testing::Values(
+                             // A whole multiple: blocks, nothing blended.
+                             TapsCase{"Double", true, 2, 4, {0, 0, 1, 1}, {0, 0, 0, 0}},
+                             // 2.5 times: blocks of two, the one pixel on the edge half and half.
+                             TapsCase{"TwoAndAHalf", true, 2, 5, {0, 0, 0, 1, 1}, {0, 0, 128, 0, 0}},
+                             // Smaller than the source: every pixel a blend of two.
+                             TapsCase{"Shrunk", true, 4, 2, {0, 2}, {128, 128}},
+                             TapsCase{"Nearest", false, 3, 7, {0, 0, 0, 1, 1, 2, 2}, {0, 0, 0, 0, 0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<TapsCase>& info) { return std::string(info.param.name); });
 
 TEST(Taps, BlendOnlyOnTheEdgesBetweenBlocks) {
     // Mode 13h's 200 lines in the default window's 720: blocks of three
@@ -115,7 +117,9 @@ struct SpanCase {
     LineSpan changed, written;
 };
 
-void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SpanCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ChangedColumns : public ::testing::TestWithParam<SpanCase> {};
 
@@ -144,15 +148,14 @@ TEST_P(ChangedColumns, AreTheOnlyOnesWritten) {
     EXPECT_EQ(partly, whole);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ChangedColumns,
-    ::testing::Values(
-        // Whole multiples: three target columns a source pixel.
-        SpanCase{"WholeMultiple", true, 8, 24, {2, 4}, {6, 12}},
-        // 2.5 times: the blended columns on either side too.
-        SpanCase{"Blended", true, 8, 20, {2, 4}, {4, 11}},
-        SpanCase{"Nearest", false, 8, 20, {2, 4}, {5, 10}},
-        SpanCase{"LastColumn", true, 8, 20, {7, 8}, {17, 20}}),
-    [](const ::testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedColumns,
+                         ::testing::Values(
+                             // Whole multiples: three target columns a source pixel.
+                             SpanCase{"WholeMultiple", true, 8, 24, {2, 4}, {6, 12}},
+                             // 2.5 times: the blended columns on either side too.
+                             SpanCase{"Blended", true, 8, 20, {2, 4}, {4, 11}},
+                             SpanCase{"Nearest", false, 8, 20, {2, 4}, {5, 10}},
+                             SpanCase{"LastColumn", true, 8, 20, {7, 8}, {17, 20}}),
+                         [](const ::testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

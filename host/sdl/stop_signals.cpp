@@ -26,4 +26,6 @@ void install_stop_signals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
-int stop_signal_exit_code() { return g_stop_code; }
+int stop_signal_exit_code() {
+    return g_stop_code;
+}

@@ -12,8 +12,7 @@ public:
 
     void declare_options(OptionList& list) override {
         list.heading("Window");
-        list.number("--scale", "N", 1, 16, "integer scale factor (default: fit the desktop)",
-                    options_.scale);
+        list.number("--scale", "N", 1, 16, "integer scale factor (default: fit the desktop)", options_.scale);
         list.flag("--fullscreen", "start in fullscreen (Alt+Enter toggles)", options_.fullscreen);
         list.flag("--no-aspect", "square pixels instead of 4:3", options_.square_pixels);
         list.flag("--integer-scale", "whole multiples only (default: fill the window, kept sharp)",

@@ -44,7 +44,7 @@ std::atomic<bool> g_process_exiting{false};
 
 constexpr uint64_t kMs = kNsPerMs;
 constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often the desktop's events are read
-constexpr uint64_t kIdleStepNs = 10 * kNsPerUs; // an empty keyboard poll takes this long
+constexpr uint64_t kIdleStepNs = 10 * kNsPerUs;  // an empty keyboard poll takes this long
 // Emulated time may run this far ahead of real time before the program
 // sleeps it off: a timer tick's palette rotation (1.3 ms of port accesses)
 // then costs no sleep of its own.
@@ -73,8 +73,7 @@ void sleep_until_monotonic(uint64_t t_ns) {
 
 class WindowHost final : public Host {
 public:
-    WindowHost(const HostOptions& options, const WindowOptions& window)
-        : options_(options), window_options_(window) {}
+    WindowHost(const HostOptions& options, const WindowOptions& window) : options_(options), window_options_(window) {}
 
     ~WindowHost() override {
         if (!g_process_exiting) shut_down();
@@ -336,8 +335,7 @@ bool display_configured() {
 
 }  // namespace
 
-std::unique_ptr<Host> open_window_host(const HostOptions& options, const WindowOptions& window,
-                                       std::string& error) {
+std::unique_ptr<Host> open_window_host(const HostOptions& options, const WindowOptions& window, std::string& error) {
     const std::string advice = "; run with --headless to use no window";
     if (!display_configured()) {
         error = "no display found (X11 or Wayland)" + advice;

@@ -8,5 +8,4 @@
 #include "host/sdl/window_view.h"
 
 // Null with `error` when no display can be opened.
-std::unique_ptr<Host> open_window_host(const HostOptions& options, const WindowOptions& window,
-                                       std::string& error);
+std::unique_ptr<Host> open_window_host(const HostOptions& options, const WindowOptions& window, std::string& error);

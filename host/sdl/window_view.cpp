@@ -16,8 +16,8 @@ int initial_scale(const WindowOptions& options, int shown_width, int shown_heigh
         if (!known) return options.scale;
         const int fits = std::max(1, std::min(usable.w / shown_width, usable.h / shown_height));
         if (options.scale <= fits) return options.scale;
-        std::fprintf(stderr, "--scale %d does not fit the desktop (%dx%d); using --scale %d\n", options.scale,
-                     usable.w, usable.h, fits);
+        std::fprintf(stderr, "--scale %d does not fit the desktop (%dx%d); using --scale %d\n", options.scale, usable.w,
+                     usable.h, fits);
         return fits;
     }
     if (!known) return 2;
@@ -72,8 +72,8 @@ bool open_canvas(WindowView& view, Canvas& canvas, bool& whole) {
     if (SDL_GetRendererOutputSize(view.renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
     if (view.texture == nullptr || view.texture_width != width || view.texture_height != height) {
         if (view.texture != nullptr) SDL_DestroyTexture(view.texture);
-        view.texture = SDL_CreateTexture(view.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width,
-                                         height);
+        view.texture =
+            SDL_CreateTexture(view.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
         view.texture_width = view.texture != nullptr ? width : 0;
         view.texture_height = view.texture != nullptr ? height : 0;
         if (view.texture == nullptr) return false;
@@ -126,9 +126,9 @@ void present(WindowView& view, int width, int height, ChangedArea changed, bool 
     // The source pixels that changed (in text mode a cell is 9 x 16 pixels).
     ImageSpan area{LineSpan{0, height}, LineSpan{0, width}};
     if (!whole && changed.rows > 0 && changed.columns > 0) {
-        area = ImageSpan{LineSpan{changed.first_row * height / changed.rows, changed.end_row * height / changed.rows},
-                         LineSpan{changed.first_column * width / changed.columns,
-                                  changed.end_column * width / changed.columns}};
+        area = ImageSpan{
+            LineSpan{changed.first_row * height / changed.rows, changed.end_row * height / changed.rows},
+            LineSpan{changed.first_column * width / changed.columns, changed.end_column * width / changed.columns}};
     }
     view.source.resize(static_cast<size_t>(width) * height);
     for (int y = area.lines.first; y < area.lines.end; ++y) {
@@ -140,10 +140,10 @@ void present(WindowView& view, int width, int height, ChangedArea changed, bool 
             std::fill(line, line + canvas.width, canvas.layout.fixed);
         }
     }
-    const ImageSpan drawn = sharp_scale(
-        view.scaler, view.source.data(), width, height, area,
-        canvas.pixels + static_cast<size_t>(rect.y) * canvas.pitch + static_cast<size_t>(rect.x) * 4, canvas.pitch,
-        rect.width, rect.height);
+    const ImageSpan drawn =
+        sharp_scale(view.scaler, view.source.data(), width, height, area,
+                    canvas.pixels + static_cast<size_t>(rect.y) * canvas.pitch + static_cast<size_t>(rect.x) * 4,
+                    canvas.pitch, rect.width, rect.height);
     show_canvas(view, whole ? PlacedRect{0, 0, canvas.width, canvas.height}
                             : PlacedRect{rect.x + drawn.columns.first, rect.y + drawn.lines.first,
                                          drawn.columns.end - drawn.columns.first, drawn.lines.end - drawn.lines.first});
@@ -162,8 +162,8 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
     int scale = initial_scale(options, shown_width, shown_height);
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (view.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    view.window = SDL_CreateWindow("Vorel Digest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   shown_width * scale, shown_height * scale, flags);
+    view.window = SDL_CreateWindow("Vorel Digest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown_width * scale,
+                                   shown_height * scale, flags);
     if (view.window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;

@@ -22,8 +22,8 @@
 
 // The window's own host options.
 struct WindowOptions {
-    int32_t scale = 0;           // --scale N; 0: fit the desktop
-    bool fullscreen = false;     // --fullscreen
+    int32_t scale = 0;  // --scale N; 0: fit the desktop
+    bool fullscreen = false;  // --fullscreen
     bool square_pixels = false;  // --no-aspect
     bool integer_scale = false;  // --integer-scale
 };
@@ -49,8 +49,7 @@ struct WindowView {
 };
 
 // Opens the window for a display of `source_width` x `source_height`.
-bool open_view(WindowView& view, const WindowOptions& options, int source_width, int source_height,
-               std::string& error);
+bool open_view(WindowView& view, const WindowOptions& options, int source_width, int source_height, std::string& error);
 // Shows `image` (the emulated display, RGB) in the window: the area of
 // `changed`, or with `whole` everything, borders too (after a resize or an
 // expose).

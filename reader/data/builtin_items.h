@@ -13,10 +13,10 @@ struct PackedItem {
     uint32_t length;
 };
 
-extern const PackedItem text_palette_item;      // method 0, 768 bytes
+extern const PackedItem text_palette_item;  // method 0, 768 bytes
 extern const PackedItem graphics_palette_item;  // method 0, 768 bytes
-extern const PackedItem menu_overlay_item;      // method 3
-extern const PackedItem title_overlay_item;     // method 3
+extern const PackedItem menu_overlay_item;  // method 3
+extern const PackedItem title_overlay_item;  // method 3
 
 // Ten glyphs of 5x5 colour bytes, digits 0..9; 0 is transparent.
 extern const uint8_t digit_font[250];

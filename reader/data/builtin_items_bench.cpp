@@ -17,8 +17,12 @@ void unpack_item(benchmark::State& state, const PackedItem& item, uint16_t capac
     state.SetBytesProcessed(int64_t(state.iterations()) * capacity);
 }
 
-void BM_UnpackMenuOverlay(benchmark::State& state) { unpack_item(state, menu_overlay_item, 64000); }
-void BM_UnpackTitleOverlay(benchmark::State& state) { unpack_item(state, title_overlay_item, 64000); }
+void BM_UnpackMenuOverlay(benchmark::State& state) {
+    unpack_item(state, menu_overlay_item, 64000);
+}
+void BM_UnpackTitleOverlay(benchmark::State& state) {
+    unpack_item(state, title_overlay_item, 64000);
+}
 void BM_UnpackGraphicsPalette(benchmark::State& state) {
     unpack_item(state, graphics_palette_item, 768);
 }

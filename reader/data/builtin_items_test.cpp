@@ -73,11 +73,10 @@ TEST_P(OverlayItem, DecodesToItsSourceAndUsesTheWholeStream) {
     EXPECT_NE(unpack(item, 64000, item.length - 1), decoded);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Builtin, OverlayItem,
-    ::testing::Values(OverlayCase{"MenuOverlay", &menu_overlay_item, "menu-overlay.png"},
-                      OverlayCase{"TitleOverlay", &title_overlay_item, "title-overlay.png"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Builtin, OverlayItem,
+                         ::testing::Values(OverlayCase{"MenuOverlay", &menu_overlay_item, "menu-overlay.png"},
+                                           OverlayCase{"TitleOverlay", &title_overlay_item, "title-overlay.png"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct PaletteCase {
     const char* name;
@@ -97,14 +96,15 @@ TEST_P(PaletteItem, StoredWholeAndEqualToItsSource) {
     EXPECT_TRUE(std::equal(source.begin(), source.end(), decoded.begin()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Builtin, PaletteItem,
-    ::testing::Values(
-        PaletteCase{"TextPalette", &text_palette_item, "text-palette.txt"},
-        PaletteCase{"GraphicsPalette", &graphics_palette_item, "graphics-palette.txt"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Builtin, PaletteItem,
+                         ::testing::Values(PaletteCase{"TextPalette", &text_palette_item, "text-palette.txt"},
+                                           PaletteCase{"GraphicsPalette", &graphics_palette_item,
+                                                       "graphics-palette.txt"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-std::vector<uint8_t> graphics_palette() { return unpack(graphics_palette_item, 768); }
+std::vector<uint8_t> graphics_palette() {
+    return unpack(graphics_palette_item, 768);
+}
 
 TEST(GraphicsPalette, FixedEntries) {
     const std::vector<uint8_t> palette = graphics_palette();
@@ -112,10 +112,9 @@ TEST(GraphicsPalette, FixedEntries) {
         int first, last, r, g, b;
     };
     const Entry fixed[] = {
-        {0, 0, 0, 0, 0},        {1, 1, 0, 27, 63},     {68, 70, 0, 8, 14},
-        {100, 100, 27, 27, 27}, {164, 164, 17, 17, 22}, {178, 178, 20, 6, 26},
-        {223, 223, 37, 10, 43}, {224, 224, 59, 63, 59}, {225, 225, 10, 10, 13},
-        {226, 226, 0, 45, 0},   {227, 230, 63, 63, 62}, {231, 231, 0, 14, 3},
+        {0, 0, 0, 0, 0},        {1, 1, 0, 27, 63},      {68, 70, 0, 8, 14},     {100, 100, 27, 27, 27},
+        {164, 164, 17, 17, 22}, {178, 178, 20, 6, 26},  {223, 223, 37, 10, 43}, {224, 224, 59, 63, 59},
+        {225, 225, 10, 10, 13}, {226, 226, 0, 45, 0},   {227, 230, 63, 63, 62}, {231, 231, 0, 14, 3},
         {239, 239, 4, 28, 8},   {255, 255, 63, 63, 63},
     };
     for (const Entry& e : fixed) {
@@ -140,8 +139,7 @@ TEST(GraphicsPalette, RampStepsAtMostOne) {
 
 TEST(TextPalette, VgaDefaultThenBlackAndWhite) {
     const std::vector<uint8_t> palette = unpack(text_palette_item, 768);
-    EXPECT_TRUE(std::equal(palette.begin(), palette.begin() + 3 * 248,
-                           kDefaultPaletteMode13h.begin()));
+    EXPECT_TRUE(std::equal(palette.begin(), palette.begin() + 3 * 248, kDefaultPaletteMode13h.begin()));
     for (int i = 248; i <= 255; ++i) {
         const int v = i % 2 == 0 ? 0 : 63;
         EXPECT_EQ(palette[3 * i], v);

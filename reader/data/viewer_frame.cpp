@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr uint8_t kBright = 0x0F;    // bright white on black
-constexpr uint8_t kGreen = 0x02;     // green on black
+constexpr uint8_t kBright = 0x0F;  // bright white on black
+constexpr uint8_t kGreen = 0x02;  // green on black
 constexpr uint8_t kDarkGrey = 0x08;  // dark grey on black
 
 constexpr uint8_t kLowerHalfBlock = 0xDC;
@@ -15,8 +15,7 @@ constexpr uint8_t kUpperHalfBlock = 0xDF;
 constexpr uint8_t kSmallDot = 0xFA;
 
 // Cells (first..last, one row) holding one character repeated.
-constexpr void fill(TextScreen& screen, int row, int first, int last, uint8_t character,
-                    uint8_t attribute) {
+constexpr void fill(TextScreen& screen, int row, int first, int last, uint8_t character, uint8_t attribute) {
     for (int column = first; column <= last; ++column) {
         const int32_t offset = cell_offset(column, row);
         screen[offset] = character;
@@ -25,8 +24,7 @@ constexpr void fill(TextScreen& screen, int row, int first, int last, uint8_t ch
 }
 
 // Cells from `first` on holding `text`.
-constexpr void put(TextScreen& screen, int row, int first, std::string_view text,
-                   uint8_t attribute) {
+constexpr void put(TextScreen& screen, int row, int first, std::string_view text, uint8_t attribute) {
     for (size_t i = 0; i < text.size(); ++i) {
         const int32_t offset = cell_offset(first + static_cast<int>(i), row);
         screen[offset] = static_cast<uint8_t>(text[i]);

@@ -33,7 +33,9 @@ bool inside_menu_rect(int row, int column) {
     return row >= 7 && row <= 166 && column >= 79 && column <= 235;
 }
 
-uint8_t& screen(int row, int column) { return graphics_frame()[pixel_offset(row, column)]; }
+uint8_t& screen(int row, int column) {
+    return graphics_frame()[pixel_offset(row, column)];
+}
 
 class CompositionTest : public MachineTest {
 protected:
@@ -83,8 +85,7 @@ TEST_F(CompositionTest, OneGlyphTouchesOnlyItsCells) {
         for (int column = 1; column <= 320; ++column) {
             const bool in_cell = row >= 20 && row <= 24 && column >= 30 && column <= 34;
             const bool drawn = in_cell && column != 34 && !(row == 22 && column == 32);
-            ASSERT_EQ(screen(row, column), drawn ? kDigitBase + 3 : kScreenColour)
-                << row << "," << column;
+            ASSERT_EQ(screen(row, column), drawn ? kDigitBase + 3 : kScreenColour) << row << "," << column;
         }
 }
 
@@ -113,8 +114,7 @@ TEST_F(CompositionTest, IssueNumberDigitsOnTheLogoLine) {
         directory.issue_number = c.issue;
         draw_menu_overlay();
         const int count = static_cast<int>(c.digits.size());
-        for (int k = 0; k < count; ++k)
-            EXPECT_EQ(screen(62, 145 + 5 * k), kDigitBase + c.digits[k]) << c.issue;
+        for (int k = 0; k < count; ++k) EXPECT_EQ(screen(62, 145 + 5 * k), kDigitBase + c.digits[k]) << c.issue;
         // Nothing right of the last glyph's drawn columns.
         for (int column = 145 + 5 * count - 1; column <= 200; ++column)
             EXPECT_EQ(screen(62, column), kScreenColour) << c.issue << " column " << column;
@@ -142,8 +142,7 @@ TEST_F(CompositionTest, OverlayKeepsScreenAtZerosAndNeverLeavesTheRect) {
         for (int column = 1; column <= 320; ++column) {
             const int32_t offset = pixel_offset(row, column);
             const uint8_t expected =
-                inside_menu_rect(row, column) && overlay[offset] != 0 ? overlay[offset]
-                                                                      : kScreenColour;
+                inside_menu_rect(row, column) && overlay[offset] != 0 ? overlay[offset] : kScreenColour;
             ASSERT_EQ(graphics_frame()[offset], expected) << row << "," << column;
         }
 }
@@ -162,8 +161,7 @@ TEST_F(CompositionTest, RestoreWritesOnlyInsideTheRect) {
     for (int row = 1; row <= 200; ++row)
         for (int column = 1; column <= 320; ++column) {
             const int32_t offset = pixel_offset(row, column);
-            ASSERT_EQ(graphics_frame()[offset],
-                      inside_menu_rect(row, column) ? title[offset] : kScreenColour)
+            ASSERT_EQ(graphics_frame()[offset], inside_menu_rect(row, column) ? title[offset] : kScreenColour)
                 << row << "," << column;
         }
 }

@@ -14,12 +14,11 @@ constexpr uint16_t kLastRotated = kLastCyclingColour;
 
 // The highlight takes its two colours for the menu-entry frames from these
 // graphics_palette entries.
-constexpr uint8_t kSelectedColourEntry = 226;    // green
+constexpr uint8_t kSelectedColourEntry = 226;  // green
 constexpr uint8_t kUnselectedColourEntry = 227;  // near-white, vanishes on the box
 
 void write_entry(const Palette& palette, uint16_t entry) {
-    for (int component = 0; component < 3; ++component)
-        port_out(kDacData, palette[entry * 3 + component]);
+    for (int component = 0; component < 3; ++component) port_out(kDacData, palette[entry * 3 + component]);
 }
 
 }  // namespace
@@ -50,8 +49,7 @@ void rotate_palette() {
         if (rotation_index > kLastRotated) rotation_index = kFirstRotated;
         port_out(kDacWriteIndex, kFirstRotated);
         for (uint16_t dac_entry = kFirstRotated; dac_entry <= kLastRotated; ++dac_entry) {
-            const uint16_t source =
-                (dac_entry - kFirstRotated + rotation_index) % kLastRotated + kFirstRotated;
+            const uint16_t source = (dac_entry - kFirstRotated + rotation_index) % kLastRotated + kFirstRotated;
             for (int component = 0; component < 3; ++component) {
                 const uint16_t scaled = graphics_palette[source * 3 + component] * brightness / 100;
                 port_out(kDacData, static_cast<uint8_t>(scaled));

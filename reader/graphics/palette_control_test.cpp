@@ -116,8 +116,7 @@ TEST_F(PaletteControlTest, BrightnessScalesAndTruncates) {
         uint8_t shown;
     };
     const Case cases[] = {
-        {0, 63, 0}, {0, 1, 0},   {50, 63, 31}, {50, 45, 22},
-        {50, 1, 0}, {100, 63, 63}, {100, 1, 1},  {99, 63, 62},
+        {0, 63, 0}, {0, 1, 0}, {50, 63, 31}, {50, 45, 22}, {50, 1, 0}, {100, 63, 63}, {100, 1, 1}, {99, 63, 62},
     };
     for (const Case& c : cases) {
         graphics_palette = uniform_palette(c.component);
@@ -154,8 +153,7 @@ TEST_F(PaletteControlTest, HighlightShowsExactlyTheSelectedFrame) {
         int8_t selected;
         int green_entry;  // 0: no frame shows
     };
-    for (const Case c : {Case{1, 226}, Case{2, 227}, Case{3, 228}, Case{4, 229}, Case{0, 0},
-                         Case{5, 0}}) {
+    for (const Case c : {Case{1, 226}, Case{2, 227}, Case{3, 228}, Case{4, 229}, Case{0, 0}, Case{5, 0}}) {
         highlight_menu_entry(c.selected);
         for (int entry = 226; entry <= 229; ++entry)
             EXPECT_EQ(dac_entry(entry), entry == c.green_entry ? kGreen : kPale)
@@ -257,8 +255,7 @@ TEST_F(TickEveryCallTest, HighlightStaysWholeWhileTheHandlerRuns) {
             const Rgb expected = entry < 226 || entry > 229 ? palette_entry(graphics_palette, entry)
                                  : entry == 225 + selected  ? kGreen
                                                             : kPale;
-            EXPECT_EQ((Rgb{after[entry * 3], after[entry * 3 + 1], after[entry * 3 + 2]}),
-                      expected)
+            EXPECT_EQ((Rgb{after[entry * 3], after[entry * 3 + 1], after[entry * 3 + 2]}), expected)
                 << "selected " << int(selected) << " entry " << entry;
         }
     }
@@ -267,7 +264,9 @@ TEST_F(TickEveryCallTest, HighlightStaysWholeWhileTheHandlerRuns) {
 
 // A handler that lets a millisecond pass at every service call, which moves
 // the clock out of any retrace: each retrace wait then ends at a fresh one.
-void millisecond_handler() { delay_ms(1); }
+void millisecond_handler() {
+    delay_ms(1);
+}
 
 TEST_F(TickEveryCallTest, FadeWaitsForARetraceOnEveryPass) {
     // One frame, one retrace.

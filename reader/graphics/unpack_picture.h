@@ -8,5 +8,4 @@
 // Decodes one packed item of `item_length` bytes into `destination`, which
 // takes `capacity` bytes. Never reads past the item, never writes past
 // `capacity`; bytes it does not reach keep their contents.
-void unpack_picture(const uint8_t* item, uint32_t item_length, uint8_t* destination,
-                    uint16_t capacity);
+void unpack_picture(const uint8_t* item, uint32_t item_length, uint8_t* destination, uint16_t capacity);

@@ -13,8 +13,7 @@
 #include "common/platform/platform.h"
 #include "common/platform/types.h"
 
-static_assert(std::endian::native == std::endian::little,
-              "the data file is read straight into little-endian records");
+static_assert(std::endian::native == std::endian::little, "the data file is read straight into little-endian records");
 
 // ---- Shell ------------------------------------------------------------------
 
@@ -38,7 +37,7 @@ extern Palette graphics_palette;
 // The 28-byte directory of the data file, read straight from file offset 22
 // (its layout: common/issue_format/issue_format.h).
 struct DataDirectory {
-    uint16_t unused;        // never read
+    uint16_t unused;  // never read
     uint16_t issue_number;
     IndexedArray<int32_t, 1, kSectionCount> section_length;
     IndexedArray<int32_t, 1, kSectionCount> section_start;

@@ -10,11 +10,10 @@
 #include "reader/shell/shell.h"
 
 void load_resources() {
-    unpack_picture(graphics_palette_item.bytes, graphics_palette_item.length,
-                   graphics_palette.data(), static_cast<uint16_t>(graphics_palette.size()));
+    unpack_picture(graphics_palette_item.bytes, graphics_palette_item.length, graphics_palette.data(),
+                   static_cast<uint16_t>(graphics_palette.size()));
     unpack_picture(menu_overlay_item.bytes, menu_overlay_item.length, menu_overlay, kPictureBytes);
-    unpack_picture(title_overlay_item.bytes, title_overlay_item.length, title_overlay,
-                   kPictureBytes);
+    unpack_picture(title_overlay_item.bytes, title_overlay_item.length, title_overlay, kPictureBytes);
     std::memcpy(digit_font_table.data(), digit_font, kDigitFontBytes);
 
     // The reader never writes the data file, so it asks for read access only:

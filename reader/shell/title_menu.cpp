@@ -18,9 +18,8 @@ constexpr uint16_t kOpeningSteps = 600;  // of 10 ms: about 6 s of logo
 constexpr uint16_t kOpeningStepMs = 10;
 constexpr uint16_t kClosingSteps = 500;  // of 1 ms: about half a second
 constexpr uint16_t kClosingStepMs = 1;
-constexpr uint16_t kFadeStepMs = 5;      // 101 steps each way
+constexpr uint16_t kFadeStepMs = 5;  // 101 steps each way
 constexpr uint8_t kFullBrightness = 100;
-
 
 constexpr int8_t kFirstEntry = 1;
 constexpr int8_t kExitEntry = 4;  // entries 1..3 open the sections

@@ -40,8 +40,7 @@ TEST_P(FillLinePool, SizeFollowsTheHeapBudget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Budgets, FillLinePool,
-                         ::testing::Values(PoolCase{100 * 80, 99, 80},
-                                           PoolCase{100 * 80 + 1, 100, 1},
+                         ::testing::Values(PoolCase{100 * 80, 99, 80}, PoolCase{100 * 80 + 1, 100, 1},
                                            PoolCase{500000, 2048, 500000 - 2048 * 80}));
 
 using LinePoolTest = MachineTest;

@@ -17,10 +17,9 @@ constexpr uint8_t kStatusColumn = 9;
 constexpr uint8_t kTitleRow = 1;
 constexpr uint8_t kIssueColumn = 52;
 
-constexpr uint8_t kPageColour = 0x0F;    // bright white on black
+constexpr uint8_t kPageColour = 0x0F;  // bright white on black
 constexpr uint8_t kFigureColour = 0x07;  // light grey on black
-constexpr uint8_t kLabelColour = 0x02;   // green on black
-
+constexpr uint8_t kLabelColour = 0x02;  // green on black
 
 // The view of the section being shown; set up afresh by view_section.
 int32_t line_count = 1;
@@ -55,13 +54,26 @@ void go_end() {
 
 void act_on_scan_code(uint8_t scan_code) {
     switch (scan_code) {
-        case kScanUp: scroll_back(1); break;
-        case kScanDown: scroll_forward(1); break;
-        case kScanPageUp: page_up(); break;
-        case kScanPageDown: page_down(); break;
-        case kScanHome: go_home(); break;
-        case kScanEnd: go_end(); break;
-        default: break;  // keys without a meaning draw nothing
+        case kScanUp:
+            scroll_back(1);
+            break;
+        case kScanDown:
+            scroll_forward(1);
+            break;
+        case kScanPageUp:
+            page_up();
+            break;
+        case kScanPageDown:
+            page_down();
+            break;
+        case kScanHome:
+            go_home();
+            break;
+        case kScanEnd:
+            go_end();
+            break;
+        default:
+            break;  // keys without a meaning draw nothing
     }
 }
 

@@ -99,9 +99,9 @@ TEST_F(ViewSection, OpensAtTheFirstLine) {
         ASSERT_EQ(text_attribute(column, 3), 0x0F);
     }
     // Figures grey, punctuation green.
-    const std::vector<std::pair<int, uint8_t>> colours = {
-        {9, 0x07}, {10, 0x02}, {11, 0x07}, {13, 0x07}, {14, 0x02}, {15, 0x02},
-        {16, 0x07}, {17, 0x07}, {18, 0x02}, {19, 0x02}, {26, 0x02}};
+    const std::vector<std::pair<int, uint8_t>> colours = {{9, 0x07},  {10, 0x02}, {11, 0x07}, {13, 0x07},
+                                                          {14, 0x02}, {15, 0x02}, {16, 0x07}, {17, 0x07},
+                                                          {18, 0x02}, {19, 0x02}, {26, 0x02}};
     for (auto [column, attribute] : colours) {
         EXPECT_EQ(text_attribute(column, 25), attribute) << "column " << column;
     }
@@ -114,8 +114,7 @@ TEST_F(ViewSection, EndJumpsAPagePerRedrawAndHomeComesBack) {
     EXPECT_EQ(status(), status_text("130/130 (100%)"));
     expect_page_from(130, 150);
     view(150, {kKeyEnd, kKeyHome});
-    EXPECT_EQ(redraw_tops(), (std::vector<int32_t>{22, 43, 64, 85, 106, 127, 130,
-                                                   109, 88, 67, 46, 25, 4, 1}));
+    EXPECT_EQ(redraw_tops(), (std::vector<int32_t>{22, 43, 64, 85, 106, 127, 130, 109, 88, 67, 46, 25, 4, 1}));
     EXPECT_EQ(status(), status_text("1/130 (0%)"));
     expect_page_from(1, 150);
 }
@@ -135,8 +134,7 @@ TEST_F(ViewSection, PageDownStopsAtTheLastTopLine) {
     view(150, {kKeyEnd, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyUp, kKeyPgDn});
     const std::vector<int32_t> tops = redraw_tops();
     ASSERT_EQ(tops.size(), 7u + 5u + 5u);
-    EXPECT_EQ(std::vector<int32_t>(tops.begin() + 12, tops.end()),
-              (std::vector<int32_t>{126, 127, 128, 129, 130}));
+    EXPECT_EQ(std::vector<int32_t>(tops.begin() + 12, tops.end()), (std::vector<int32_t>{126, 127, 128, 129, 130}));
     EXPECT_EQ(status(), status_text("130/130 (100%)"));
 }
 
@@ -210,24 +208,20 @@ TEST(ViewerFrame, CellForCell) {
         uint8_t attribute;
     };
     const std::vector<Range> ranges = {
-        {1, 1, 28, " ", 0x0F},         {1, 29, 42, "Vorel Digest  ", 0x02},
-        {1, 43, 45, "-  ", 0x08},      {1, 46, 50, "Issue", 0x02},
-        {1, 51, 80, " ", 0x0F},        {2, 1, 80, "\xdc", 0x08},
-        {24, 1, 80, "\xdf", 0x08},     {25, 1, 2, " ", 0x08},
-        {25, 3, 7, "Line:", 0x02},     {25, 8, 77, " ", 0x0F},
-        {25, 78, 78, "\xfa", 0x08},    {25, 79, 80, "kN", 0x08},
+        {1, 1, 28, " ", 0x0F},      {1, 29, 42, "Vorel Digest  ", 0x02},
+        {1, 43, 45, "-  ", 0x08},   {1, 46, 50, "Issue", 0x02},
+        {1, 51, 80, " ", 0x0F},     {2, 1, 80, "\xdc", 0x08},
+        {24, 1, 80, "\xdf", 0x08},  {25, 1, 2, " ", 0x08},
+        {25, 3, 7, "Line:", 0x02},  {25, 8, 77, " ", 0x0F},
+        {25, 78, 78, "\xfa", 0x08}, {25, 79, 80, "kN", 0x08},
     };
     std::vector<int> covered(2000, 0);
     auto check = [&](const Range& r) {
         for (int column = r.first; column <= r.last; ++column) {
             const int32_t offset = cell_offset(column, r.row);
-            const char expected = r.characters.size() == 1
-                                      ? r.characters[0]
-                                      : r.characters[column - r.first];
-            EXPECT_EQ(viewer_frame[offset], static_cast<uint8_t>(expected))
-                << "row " << r.row << " column " << column;
-            EXPECT_EQ(viewer_frame[offset + 1], r.attribute)
-                << "row " << r.row << " column " << column;
+            const char expected = r.characters.size() == 1 ? r.characters[0] : r.characters[column - r.first];
+            EXPECT_EQ(viewer_frame[offset], static_cast<uint8_t>(expected)) << "row " << r.row << " column " << column;
+            EXPECT_EQ(viewer_frame[offset + 1], r.attribute) << "row " << r.row << " column " << column;
             ++covered[offset / 2];
         }
     };

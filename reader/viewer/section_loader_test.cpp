@@ -12,13 +12,15 @@ using namespace std::string_literals;
 
 struct LayoutCase {
     std::string name;
-    std::string bytes;                // the section's text
-    std::vector<std::string> lines;   // lines 1..count; cells past the text hold 0
-    uint16_t pool_lines = 0;          // 0: the whole pool
-    int32_t unread = 0;               // section bytes never taken
+    std::string bytes;  // the section's text
+    std::vector<std::string> lines;  // lines 1..count; cells past the text hold 0
+    uint16_t pool_lines = 0;  // 0: the whole pool
+    int32_t unread = 0;  // section bytes never taken
 };
 
-void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Line i of a generated text: up to 80 letters, length varying with i.
 std::string generated_line(int i) {
@@ -68,10 +70,8 @@ std::vector<LayoutCase> layout_cases() {
         {"100 characters cut at 80", hundred + "\r\nx", {hundred.substr(0, 80), "x"}},
         {"single LF gives two empty lines", "\n", {"", ""}},
         {"columns below 1 are dropped but advance", "\b\babc", {"c"}},
-        {"wrapped 16-bit column overwrites from column 1",
-         std::string(65536, 'x') + "Y", {"Y" + std::string(79, 'x')}},
-        {"CR after a line past 32767 columns", std::string(40000, 'x') + "\rY",
-         {"Y" + std::string(79, 'x')}},
+        {"wrapped 16-bit column overwrites from column 1", std::string(65536, 'x') + "Y", {"Y" + std::string(79, 'x')}},
+        {"CR after a line past 32767 columns", std::string(40000, 'x') + "\rY", {"Y" + std::string(79, 'x')}},
         {"pool cut at its last line", "a\nb\nc\nd\ne", {"a", "\0b"s, "\0\0c"s}, 3, 3},
         {"pool cut with CR LF", "a\r\nb\r\nc\r\nd", {"a", "b", "c"}, 3, 1},
         {"pool cut at the section's last byte", "a\r\nb\r\nc\r\n", {"a", "b", "c"}, 3, 0},
@@ -79,8 +79,7 @@ std::vector<LayoutCase> layout_cases() {
     };
 }
 
-class LoadSectionLayout : public SectionFileTest,
-                          public ::testing::WithParamInterface<LayoutCase> {};
+class LoadSectionLayout : public SectionFileTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(LoadSectionLayout, GivesTheseLines) {
     const LayoutCase& c = GetParam();
@@ -100,12 +99,11 @@ TEST_P(LoadSectionLayout, GivesTheseLines) {
     EXPECT_EQ(text_reader.bytes_left, c.unread);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoadSectionLayout, ::testing::ValuesIn(layout_cases()),
-                         [](const auto& info) {
-                             std::string name;
-                             for (char ch : info.param.name) name += isalnum(ch) ? ch : '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, LoadSectionLayout, ::testing::ValuesIn(layout_cases()), [](const auto& info) {
+    std::string name;
+    for (char ch : info.param.name) name += isalnum(ch) ? ch : '_';
+    return name;
+});
 
 using LoadSection = SectionFileTest;
 

@@ -30,12 +30,18 @@ std::string section_text() {
     text.reserve(kSectionBytes);
     for (int32_t i = 0; static_cast<int32_t>(text.size()) < kSectionBytes; ++i) {
         const int32_t in_line = i % 2100;
-        if (in_line == 2098) text += '\r';
-        else if (in_line == 2099) text += '\n';
-        else if (i % 97 == 0) text += '\t';
-        else if (i % 211 == 0) text += '\0';
-        else if (i % 307 == 0) text += '\b';
-        else text += static_cast<char>('a' + i % 26);
+        if (in_line == 2098)
+            text += '\r';
+        else if (in_line == 2099)
+            text += '\n';
+        else if (i % 97 == 0)
+            text += '\t';
+        else if (i % 211 == 0)
+            text += '\0';
+        else if (i % 307 == 0)
+            text += '\b';
+        else
+            text += static_cast<char>('a' + i % 26);
     }
     text.resize(kSectionBytes);
     return text;

@@ -47,7 +47,7 @@ struct Row {
     std::string data;
     std::string terminal;  // standard output, bells included
     int exit_code;
-    bool graphics_shown;   // mode 13h was taken at some point
+    bool graphics_shown;  // mode 13h was taken at some point
 };
 
 std::vector<Row> failure_rows() {
@@ -55,47 +55,119 @@ std::vector<Row> failure_rows() {
     return {
         // The reader's start-up and shutdown.
         {"reader /?", "reader", {"/?"}, DataFile::file, issue, kBanner + kHelp, 0, false},
-        {"reader, too little memory", "reader", {"--mem", "199999"}, DataFile::file, issue,
-         "\a" + kBanner + "■ (0K) of additional memory REQUIRED\n", 1, false},
-        {"reader, 48K short", "reader", {"--mem", "150000"}, DataFile::file, issue,
-         "\a" + kBanner + "■ (48K) of additional memory REQUIRED\n", 1, false},
-        {"data file missing", "reader", {}, DataFile::none, "", "\a" + kBanner + kDataError, 1,
+        {"reader, too little memory",
+         "reader",
+         {"--mem", "199999"},
+         DataFile::file,
+         issue,
+         "\a" + kBanner + "■ (0K) of additional memory REQUIRED\n",
+         1,
          false},
-        {"data file missing, no VGA either", "reader", {"--no-vga"}, DataFile::none, "",
-         "\a" + kBanner + kDataError, 1, false},
-        {"data file unopenable (a link to itself)", "reader", {}, DataFile::link_loop, "",
-         "\a" + kBanner + kDataError, 1, false},
-        {"data file is a directory", "reader", {}, DataFile::directory, "",
-         "\a" + kBanner + kDataError, 1, false},
-        {"wrong signature (end-of-file mark)", "reader", {}, DataFile::file,
-         with_byte(issue, 21, 0x1B), "\a" + kBanner + kDataError, 1, false},
-        {"wrong signature (letter case)", "reader", {}, DataFile::file, with_byte(issue, 0, 'v'),
-         "\a" + kBanner + kDataError, 1, false},
+        {"reader, 48K short",
+         "reader",
+         {"--mem", "150000"},
+         DataFile::file,
+         issue,
+         "\a" + kBanner + "■ (48K) of additional memory REQUIRED\n",
+         1,
+         false},
+        {"data file missing", "reader", {}, DataFile::none, "", "\a" + kBanner + kDataError, 1, false},
+        {"data file missing, no VGA either",
+         "reader",
+         {"--no-vga"},
+         DataFile::none,
+         "",
+         "\a" + kBanner + kDataError,
+         1,
+         false},
+        {"data file unopenable (a link to itself)",
+         "reader",
+         {},
+         DataFile::link_loop,
+         "",
+         "\a" + kBanner + kDataError,
+         1,
+         false},
+        {"data file is a directory", "reader", {}, DataFile::directory, "", "\a" + kBanner + kDataError, 1, false},
+        {"wrong signature (end-of-file mark)",
+         "reader",
+         {},
+         DataFile::file,
+         with_byte(issue, 21, 0x1B),
+         "\a" + kBanner + kDataError,
+         1,
+         false},
+        {"wrong signature (letter case)",
+         "reader",
+         {},
+         DataFile::file,
+         with_byte(issue, 0, 'v'),
+         "\a" + kBanner + kDataError,
+         1,
+         false},
         {"empty data file", "reader", {}, DataFile::file, "", kBanner + kShortRead, 100, false},
-        {"too short for the signature", "reader", {}, DataFile::file, std::string(kDataFileSignature.substr(0, 21)),
-         kBanner + kShortRead, 100, false},
-        {"too short for the directory", "reader", {}, DataFile::file, issue.substr(0, 49),
-         kBanner + kShortRead, 100, false},
-        {"too short for the title picture", "reader", {}, DataFile::file,
-         issue.substr(0, kDataFileHeadBytes - 1), kBanner + kShortRead, 100, false},
-        {"no VGA", "reader", {"--no-vga"}, DataFile::file, issue, "\a■ VGA REQUIRED\n", 1, false},
-        {"heap exhausted", "reader", {"--fail", "alloc"}, DataFile::file, issue,
-         kBanner + kHeapFull, 203, false},
-        {"failed close of the data file", "reader", {"--fail", "close", "--keys", kLeaveReader},
-         DataFile::file, issue, kShortRead, 100, true},
-        {"failed close of the data file, /-", "reader",
-         {"/-", "--fail", "close", "--keys", kLeaveReader}, DataFile::file, issue, kShortRead,
-         100, true},
-        // The intro.
-        {"intro, too little memory", "intro", {"--mem", "102399"}, DataFile::none, "",
-         "\a■ (0K) of additional memory REQUIRED\n", 1, false},
-        {"intro, 2K short", "intro", {"--mem", "100352"}, DataFile::none, "",
-         "\a■ (2K) of additional memory REQUIRED\n", 1, false},
-        {"intro, no VGA", "intro", {"--no-vga"}, DataFile::none, "", "\a■ VGA REQUIRED\n", 1,
+        {"too short for the signature",
+         "reader",
+         {},
+         DataFile::file,
+         std::string(kDataFileSignature.substr(0, 21)),
+         kBanner + kShortRead,
+         100,
          false},
-        // The allocations come after the VGA check, in mode 13h.
-        {"intro, heap exhausted", "intro", {"--fail", "alloc"}, DataFile::none, "", kHeapFull, 203,
+        {"too short for the directory",
+         "reader",
+         {},
+         DataFile::file,
+         issue.substr(0, 49),
+         kBanner + kShortRead,
+         100,
+         false},
+        {"too short for the title picture",
+         "reader",
+         {},
+         DataFile::file,
+         issue.substr(0, kDataFileHeadBytes - 1),
+         kBanner + kShortRead,
+         100,
+         false},
+        {"no VGA", "reader", {"--no-vga"}, DataFile::file, issue, "\a■ VGA REQUIRED\n", 1, false},
+        {"heap exhausted", "reader", {"--fail", "alloc"}, DataFile::file, issue, kBanner + kHeapFull, 203, false},
+        {"failed close of the data file",
+         "reader",
+         {"--fail", "close", "--keys", kLeaveReader},
+         DataFile::file,
+         issue,
+         kShortRead,
+         100,
          true},
+        {"failed close of the data file, /-",
+         "reader",
+         {"/-", "--fail", "close", "--keys", kLeaveReader},
+         DataFile::file,
+         issue,
+         kShortRead,
+         100,
+         true},
+        // The intro.
+        {"intro, too little memory",
+         "intro",
+         {"--mem", "102399"},
+         DataFile::none,
+         "",
+         "\a■ (0K) of additional memory REQUIRED\n",
+         1,
+         false},
+        {"intro, 2K short",
+         "intro",
+         {"--mem", "100352"},
+         DataFile::none,
+         "",
+         "\a■ (2K) of additional memory REQUIRED\n",
+         1,
+         false},
+        {"intro, no VGA", "intro", {"--no-vga"}, DataFile::none, "", "\a■ VGA REQUIRED\n", 1, false},
+        // The allocations come after the VGA check, in mode 13h.
+        {"intro, heap exhausted", "intro", {"--fail", "alloc"}, DataFile::none, "", kHeapFull, 203, true},
     };
 }
 
@@ -110,13 +182,20 @@ RowRun run_row(const Row& row) {
     const std::string dir = make_temp_dir("failure");
     const std::string data_path = dir + "/Vorel.dat";
     switch (row.data_kind) {
-    case DataFile::none: break;
-    case DataFile::file: write_file(data_path, row.data); break;
-    case DataFile::directory: mkdir(data_path.c_str(), 0755); break;
-    case DataFile::link_loop: EXPECT_EQ(symlink("Vorel.dat", data_path.c_str()), 0); break;
+        case DataFile::none:
+            break;
+        case DataFile::file:
+            write_file(data_path, row.data);
+            break;
+        case DataFile::directory:
+            mkdir(data_path.c_str(), 0755);
+            break;
+        case DataFile::link_loop:
+            EXPECT_EQ(symlink("Vorel.dat", data_path.c_str()), 0);
+            break;
     }
-    std::vector<std::string> argv = {bin_dir() + "/" + row.program, "--headless", "--trace",
-                                     dir + "/trace.txt", "--dump-at-exit", dir + "/end"};
+    std::vector<std::string> argv = {
+        bin_dir() + "/" + row.program, "--headless", "--trace", dir + "/trace.txt", "--dump-at-exit", dir + "/end"};
     argv.insert(argv.end(), row.args.begin(), row.args.end());
     RowRun run;
     run.dir = dir;
@@ -173,9 +252,8 @@ TEST(FailureTable, EveryRowShowsItsTextAndEndsWithItsCode) {
         // A missing data file: the DOS screen as it is, and one line from the
         // host saying where it looked.
         const bool missing = row.data_kind == DataFile::none && std::string(row.program) == "reader";
-        EXPECT_EQ(run.result.err, missing ? "reader: no Vorel.dat in " + run.dir +
-                                                "; name another file with --data PATH\n"
-                                          : "");
+        EXPECT_EQ(run.result.err,
+                  missing ? "reader: no Vorel.dat in " + run.dir + "; name another file with --data PATH\n" : "");
         EXPECT_EQ(run.trace.find("mode 13\n") != std::string::npos, row.graphics_shown);
         EXPECT_NE(run.trace.find("exit " + std::to_string(row.exit_code)), std::string::npos);
         // Without graphics, the colours are those the program found.
@@ -186,16 +264,21 @@ TEST(FailureTable, EveryRowShowsItsTextAndEndsWithItsCode) {
         }
         // Any way out leaves the BIOS timer handler in place.
         const std::string timer = last_timer_event(run.trace);
-        EXPECT_TRUE(timer.empty() || timer == "int08 bios" || timer == "int08 restored at exit")
-            << timer;
+        EXPECT_TRUE(timer.empty() || timer == "int08 bios" || timer == "int08 restored at exit") << timer;
     }
 }
 
 // The failed close happens while the timer hook is installed: the run-time
 // error gives the vector back before the program ends.
 TEST(FailureTable, FailedCloseRemovesTheTimerHook) {
-    const Row row{"failed close", "reader", {"--fail", "close", "--keys", kLeaveReader},
-                  DataFile::file, sound_issue(), kShortRead, 100, true};
+    const Row row{"failed close",
+                  "reader",
+                  {"--fail", "close", "--keys", kLeaveReader},
+                  DataFile::file,
+                  sound_issue(),
+                  kShortRead,
+                  100,
+                  true};
     const RowRun run = run_row(row);
     const size_t hooked = run.trace.rfind("int08 program");
     const size_t restored = run.trace.rfind("int08 restored at exit");
@@ -209,8 +292,7 @@ TEST(FailureTable, FailOptionTakesCloseOrAlloc) {
     const ProcessResult result =
         run_process({bin_dir() + "/reader", "--headless", "--fail", "disk"}, make_temp_dir("failure"));
     EXPECT_EQ(result.exit_code, 2);
-    EXPECT_NE(result.err.find("--fail takes close or alloc, not 'disk'"), std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find("--fail takes close or alloc, not 'disk'"), std::string::npos) << result.err;
 }
 
 }  // namespace

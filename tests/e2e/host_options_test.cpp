@@ -15,8 +15,7 @@ std::string small_issue() {
     return make_issue_file(12, picture, {"Hello\r\n", "News\r\n", "Members\r\n"});
 }
 
-ProcessResult run_in(const std::string& dir, const std::string& program,
-                     std::vector<std::string> args) {
+ProcessResult run_in(const std::string& dir, const std::string& program, std::vector<std::string> args) {
     args.insert(args.begin(), bin_dir() + "/" + program);
     return run_process(args, dir);
 }
@@ -25,10 +24,9 @@ TEST(DataOption, ReadsAnIssueFromAnotherFolderUnderAnyName) {
     const std::string issues = make_temp_dir("issues");
     write_file(issues + "/spring-issue.bin", small_issue());
     const std::string elsewhere = make_temp_dir("elsewhere");  // no Vorel.dat here
-    const ProcessResult run =
-        run_in(elsewhere, "reader",
-               {"--headless", "--data", issues + "/spring-issue.bin", "--trace", "trace.txt",
-                "--keys", "wait:7000 Up wait:100 Enter"});
+    const ProcessResult run = run_in(elsewhere, "reader",
+                                     {"--headless", "--data", issues + "/spring-issue.bin", "--trace", "trace.txt",
+                                      "--keys", "wait:7000 Up wait:100 Enter"});
     EXPECT_EQ(run.exit_code, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string trace = read_file(elsewhere + "/trace.txt");
@@ -72,8 +70,7 @@ TEST(VersionOption, EveryProgramNamesItsVersion) {
 
 TEST(IdleLimit, WithoutAScriptTheRunStopsAfterTheLimit) {
     const std::string dir = make_temp_dir("idle");
-    const ProcessResult run =
-        run_in(dir, "intro", {"--headless", "--idle-limit", "500", "--trace", "trace.txt"});
+    const ProcessResult run = run_in(dir, "intro", {"--headless", "--idle-limit", "500", "--trace", "trace.txt"});
     EXPECT_EQ(run.exit_code, 124);
     const Trace trace = read_trace(dir + "/trace.txt");
     const double end = trace.time_of("exit 124");

@@ -25,8 +25,7 @@ std::string make_issue() {
     for (int row = 1; row <= 200; ++row)
         for (int column = 1; column <= 320; ++column)
             picture += static_cast<char>(row <= kSteadyRows ? 0 : 1 + (column - 1) % 223);
-    return make_issue_file(12, picture,
-                           {"Article text\r\n", "Newsletter text\r\n", "Memberlist text\r\n"});
+    return make_issue_file(12, picture, {"Article text\r\n", "Newsletter text\r\n", "Memberlist text\r\n"});
 }
 
 struct MenuRun {
@@ -58,8 +57,7 @@ MenuRun run_reader(const std::vector<std::string>& args, const std::string& scri
     MenuRun run;
     run.dir = make_temp_dir("reader-menu");
     write_file(run.dir + "/Vorel.dat", make_issue());
-    std::vector<std::string> argv = {bin_dir() + "/reader", "--headless", "--trace", "trace.txt",
-                                     "--keys", script};
+    std::vector<std::string> argv = {bin_dir() + "/reader", "--headless", "--trace", "trace.txt", "--keys", script};
     argv.insert(argv.end(), args.begin(), args.end());
     run.result = run_process(argv, run.dir);
     run.trace = read_trace(run.dir + "/trace.txt");
@@ -93,18 +91,15 @@ protected:
     }
     // Start-up: mode 13h, the timer hook only without /-.
     std::vector<std::string> expected_start() const {
-        return hooked() ? std::vector<std::string>{"mode 13", "int08 program"}
-                        : std::vector<std::string>{"mode 13"};
+        return hooked() ? std::vector<std::string>{"mode 13", "int08 program"} : std::vector<std::string>{"mode 13"};
     }
     // A trip to the viewer and back: hook out before text mode, in after mode 13h.
     std::vector<std::string> expected_trip() const {
-        return hooked() ? std::vector<std::string>{"int08 bios", "mode 03", "mode 13",
-                                                   "int08 program"}
+        return hooked() ? std::vector<std::string>{"int08 bios", "mode 03", "mode 13", "int08 program"}
                         : std::vector<std::string>{"mode 03", "mode 13"};
     }
     std::vector<std::string> expected_exit() const {
-        return hooked() ? std::vector<std::string>{"int08 bios", "mode 03"}
-                        : std::vector<std::string>{"mode 03"};
+        return hooked() ? std::vector<std::string>{"int08 bios", "mode 03"} : std::vector<std::string>{"mode 03"};
     }
 };
 
@@ -116,8 +111,8 @@ std::vector<std::string> operator+(std::vector<std::string> a, const std::vector
 TEST_P(ReaderMenu, LogoStaysSixHundredStepsWithoutAKey) {
     // Start-up ends within a few retraces, then 600 steps of 10 ms (with the
     // hook, each step that a tick falls in also takes the handler's port time).
-    const MenuRun run = run_reader(
-        args(), "wait:100 dump:logo wait:5890 dump:still wait:200 dump:menu wait:500 Up Enter");
+    const MenuRun run =
+        run_reader(args(), "wait:100 dump:logo wait:5890 dump:still wait:200 dump:menu wait:500 Up Enter");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     EXPECT_EQ(steady_part(run.dump("still")), steady_part(run.dump("logo")));
     EXPECT_NE(steady_part(run.dump("menu")), steady_part(run.dump("logo")));
@@ -126,8 +121,8 @@ TEST_P(ReaderMenu, LogoStaysSixHundredStepsWithoutAKey) {
 
 TEST_P(ReaderMenu, EnterDuringOpeningOnlyEndsIt) {
     const MenuRun run = run_reader(args(),
-                               "wait:100 dump:logo wait:900 Enter wait:100 dump:menu "
-                               "Down wait:100 Up wait:100 dump:first Up wait:100 Enter");
+                                   "wait:100 dump:logo wait:900 Enter wait:100 dump:menu "
+                                   "Down wait:100 Up wait:100 dump:first Up wait:100 Enter");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     EXPECT_NE(steady_part(run.dump("menu")), steady_part(run.dump("logo")));
     // Entry 1 selected and nothing opened: Up then Enter left the reader.
@@ -139,9 +134,9 @@ TEST_P(ReaderMenu, CursorKeyDuringOpeningLeavesTheSelection) {
     // Only the Down key's leading 0 ends the wait; its scan code reaches the
     // menu as a plain character and is ignored.
     const MenuRun run = run_reader(args(),
-                               "wait:1000 Down wait:100 dump:after Down wait:100 dump:second "
-                               "Up wait:100 dump:first Enter wait:1000 dump:view Esc wait:1500 "
-                               "Up Enter");
+                                   "wait:1000 Down wait:100 dump:after Down wait:100 dump:second "
+                                   "Up wait:100 dump:first Enter wait:1000 dump:view Esc wait:1500 "
+                                   "Up Enter");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     EXPECT_EQ(steady_part(run.dump("after")), steady_part(run.dump("first")));
     EXPECT_NE(steady_part(run.dump("after")), steady_part(run.dump("second")));
@@ -150,9 +145,9 @@ TEST_P(ReaderMenu, CursorKeyDuringOpeningLeavesTheSelection) {
 
 TEST_P(ReaderMenu, NewsletterAndBackWithEntryTwoStillSelected) {
     const MenuRun run = run_reader(args(),
-                               "wait:500 Enter wait:200 Down wait:100 dump:second Enter "
-                               "wait:1000 dump:view PgDn wait:100 Esc wait:1500 dump:back "
-                               "Up Up wait:100 Enter");
+                                   "wait:500 Enter wait:200 Down wait:100 dump:second Enter "
+                                   "wait:1000 dump:view PgDn wait:100 Esc wait:1500 dump:back "
+                                   "Up Up wait:100 Enter");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     EXPECT_EQ(run.dump_text("view").rfind("Newsletter", 0), 0u) << run.dump_text("view");
     EXPECT_EQ(steady_part(run.dump("back")), steady_part(run.dump("second")));
@@ -171,9 +166,9 @@ TEST_P(ReaderMenu, NewsletterAndBackWithEntryTwoStillSelected) {
 
 TEST_P(ReaderMenu, UpFromFirstSelectsExitAndClosingShowsTheLogo) {
     const MenuRun run = run_reader(args(),
-                               "wait:100 dump:logo wait:400 Enter wait:100 Down Down Down "
-                               "wait:100 dump:fourth Down wait:100 Up wait:100 dump:up "
-                               "Enter wait:100 dump:closing");
+                                   "wait:100 dump:logo wait:400 Enter wait:100 Down Down Down "
+                                   "wait:100 dump:fourth Down wait:100 Up wait:100 dump:up "
+                                   "Enter wait:100 dump:closing");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     EXPECT_EQ(steady_part(run.dump("up")), steady_part(run.dump("fourth")));
     EXPECT_EQ(steady_part(run.dump("closing")), steady_part(run.dump("logo")));
@@ -198,8 +193,8 @@ TEST_P(ReaderMenu, KeyDuringClosingEndsItAtOnce) {
 }
 
 TEST_P(ReaderMenu, TitleColoursFadeInAndCycleOnlyWithTheHook) {
-    const MenuRun run = run_reader(
-        args(), "wait:30 dump:early wait:1500 dump:mid wait:500 dump:late wait:100 Enter Up Enter");
+    const MenuRun run =
+        run_reader(args(), "wait:30 dump:early wait:1500 dump:mid wait:500 dump:late wait:100 Enter Up Enter");
     ASSERT_EQ(run.result.exit_code, 0) << run.result.err;
     const auto early = ramp_band(run.dump("early"));
     const auto mid = ramp_band(run.dump("mid"));
@@ -220,8 +215,7 @@ TEST_P(ReaderMenu, HookRemovedWhenTheScriptStopsTheReaderInTheMenu) {
     const MenuRun run = run_reader(args(), "wait:500 Enter");
     const auto vector_events = run.events({"int08"});
     if (hooked()) {
-        EXPECT_EQ(vector_events,
-                  (std::vector<std::string>{"int08 program", "int08 restored at exit"}));
+        EXPECT_EQ(vector_events, (std::vector<std::string>{"int08 program", "int08 restored at exit"}));
     } else {
         EXPECT_TRUE(vector_events.empty());
     }
@@ -230,8 +224,7 @@ TEST_P(ReaderMenu, HookRemovedWhenTheScriptStopsTheReaderInTheMenu) {
 TEST(ReaderMenuHighlight, StaysWholeWhenTicksComeAtEveryServiceCall) {
     // A tick between any two port writes of the main line: the highlight's
     // writes must still land on entries 226..229.
-    const std::string script =
-        "wait:300 Enter wait:50 Down wait:50 dump:second Down wait:50 dump:third Up Up Up Enter";
+    const std::string script = "wait:300 Enter wait:50 Down wait:50 dump:second Down wait:50 dump:third Up Up Up Enter";
     const MenuRun plain = run_reader({}, script);
     const MenuRun ticking = run_reader({"--tick-every-call"}, script);
     ASSERT_EQ(plain.result.exit_code, 0) << plain.result.err;
@@ -241,9 +234,8 @@ TEST(ReaderMenuHighlight, StaysWholeWhenTicksComeAtEveryServiceCall) {
     EXPECT_NE(steady_part(plain.dump("second")), steady_part(plain.dump("third")));
 }
 
-INSTANTIATE_TEST_SUITE_P(HookAndNoHook, ReaderMenu, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? std::string("Hooked") : std::string("NoHook");
-                         });
+INSTANTIATE_TEST_SUITE_P(HookAndNoHook, ReaderMenu, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? std::string("Hooked") : std::string("NoHook");
+});
 
 }  // namespace

@@ -13,8 +13,7 @@ namespace {
 std::string make_issue(std::string_view signature = kDataFileSignature) {
     std::string picture;
     for (int i = 0; i < kTitlePictureBytes; ++i) picture += static_cast<char>(1 + (i % 320) % 223);
-    return make_issue_file(12, picture, {"Hello\r\nWorld\r\n", "News\r\n", "Members\r\n"},
-                           signature);
+    return make_issue_file(12, picture, {"Hello\r\nWorld\r\n", "News\r\n", "Members\r\n"}, signature);
 }
 
 struct ReaderRun {
@@ -23,13 +22,11 @@ struct ReaderRun {
     std::string trace;
 };
 
-ReaderRun run_reader(const std::vector<std::string>& args, const std::string& data_file_name,
-               const std::string& data) {
+ReaderRun run_reader(const std::vector<std::string>& args, const std::string& data_file_name, const std::string& data) {
     ReaderRun run;
     run.dir = make_temp_dir("reader");
     if (!data_file_name.empty()) write_file(run.dir + "/" + data_file_name, data);
-    std::vector<std::string> argv = {bin_dir() + "/reader", "--headless", "--trace",
-                                     run.dir + "/trace.txt"};
+    std::vector<std::string> argv = {bin_dir() + "/reader", "--headless", "--trace", run.dir + "/trace.txt"};
     argv.insert(argv.end(), args.begin(), args.end());
     run.result = run_process(argv, run.dir);
     run.trace = read_file(run.dir + "/trace.txt");
@@ -49,8 +46,8 @@ TEST(ReaderStartup, HelpPrintsBannerAndFourLinesWithoutAModeSet) {
 }
 
 TEST(ReaderStartup, OtherArgumentsAreIgnored) {
-    const ReaderRun run = run_reader({"/h", "-?", "/?x", "--keys", "wait:7000 Up wait:100 Enter"},
-                               "Vorel.dat", make_issue());
+    const ReaderRun run =
+        run_reader({"/h", "-?", "/?x", "--keys", "wait:7000 Up wait:100 Enter"}, "Vorel.dat", make_issue());
     EXPECT_EQ(run.result.exit_code, 0) << run.result.err;
     EXPECT_NE(run.trace.find("mode 13"), std::string::npos);
 }
@@ -72,8 +69,8 @@ TEST(ReaderStartup, MemoryShortfallLine) {
         EXPECT_EQ(run.result.out, "\a" + kBanner + c.line) << c.memory;
         EXPECT_EQ(run.trace.find("mode"), std::string::npos) << "stays in text mode";
     }
-    const ReaderRun exact = run_reader({"--mem", "200000", "--keys", "wait:7000 Up wait:100 Enter"},
-                                 "Vorel.dat", make_issue());
+    const ReaderRun exact =
+        run_reader({"--mem", "200000", "--keys", "wait:7000 Up wait:100 Enter"}, "Vorel.dat", make_issue());
     EXPECT_EQ(exact.result.exit_code, 0) << exact.result.out << exact.result.err;
 }
 
@@ -132,8 +129,8 @@ TEST(ReaderStartup, ReadOnlyAndUpperCaseDataFilesLoad) {
 }
 
 TEST(ReaderStartup, NormalExitLeavesAClearedTextScreenAndNoKey) {
-    const ReaderRun run = run_reader(
-        {"--keys", "wait:7000 Up wait:100 Enter a b c wait:2000 dump:end"}, "Vorel.dat", make_issue());
+    const ReaderRun run =
+        run_reader({"--keys", "wait:7000 Up wait:100 Enter a b c wait:2000 dump:end"}, "Vorel.dat", make_issue());
     EXPECT_EQ(run.result.exit_code, 0);
     EXPECT_EQ(run.result.out, "");
     // The closing wait ends at the first key; shutdown drains the other two.

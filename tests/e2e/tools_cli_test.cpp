@@ -12,8 +12,8 @@
 namespace {
 
 TEST(ToolsCommandLine, EveryToolTellsItsVersion) {
-    for (const char* tool : {"vorel-issue", "vorel-pack-runs", "vorel-pack-picture",
-                             "vorel-reader-art", "vorel-intro-art"}) {
+    for (const char* tool :
+         {"vorel-issue", "vorel-pack-runs", "vorel-pack-picture", "vorel-reader-art", "vorel-intro-art"}) {
         const ProcessResult result = run_process({bin_dir() + "/" + tool, "--version"}, ".");
         EXPECT_EQ(result.exit_code, 0) << tool << "\n" << result.err;
         EXPECT_EQ(result.out, std::string(tool) + " " + std::string(kVorelVersion) + "\n");

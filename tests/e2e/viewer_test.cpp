@@ -35,18 +35,15 @@ TEST(ViewerEndToEnd, OpensNewsletterPagesAndReturnsToTheMenu) {
     std::string error;
     ASSERT_TRUE(write_png_indexed(dir + "/title.png", title, error)) << error;
     const std::string bin = bin_dir();
-    const ProcessResult issue = run_process(
-        {bin + "/vorel-issue", "build", "-o", "Vorel.dat", "--number", "12", "--title",
-         "title.png", "--article", "other.txt",
-         "--newsletter", "news.txt", "--memberlist", "other.txt"},
-        dir);
+    const ProcessResult issue =
+        run_process({bin + "/vorel-issue", "build", "-o", "Vorel.dat", "--number", "12", "--title", "title.png",
+                     "--article", "other.txt", "--newsletter", "news.txt", "--memberlist", "other.txt"},
+                    dir);
     ASSERT_EQ(issue.exit_code, 0) << issue.err;
 
-    const std::string script = "wait:8000 Down Enter wait:3000 dump:" + dir +
-                               "/opened PgDn wait:200 dump:" + dir +
+    const std::string script = "wait:8000 Down Enter wait:3000 dump:" + dir + "/opened PgDn wait:200 dump:" + dir +
                                "/paged Esc wait:8000 Down Down Enter";
-    const ProcessResult reader =
-        run_process({bin + "/reader", "--headless", "--keys", script}, dir);
+    const ProcessResult reader = run_process({bin + "/reader", "--headless", "--keys", script}, dir);
     EXPECT_EQ(reader.exit_code, 0) << reader.err;
 
     const std::vector<std::string> opened = lines_of(read_file(dir + "/opened.txt"));

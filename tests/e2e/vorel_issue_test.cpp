@@ -28,8 +28,7 @@ IndexedImage test_picture(int width = 320, int height = 200) {
     image.width = width;
     image.height = height;
     for (int i = 0; i < width * height; ++i) image.pixels.push_back(static_cast<uint8_t>(i % 251));
-    for (int entry = 0; entry < 256; ++entry)
-        image.palette.push_back({static_cast<uint8_t>(entry), 0, 0});
+    for (int entry = 0; entry < 256; ++entry) image.palette.push_back({static_cast<uint8_t>(entry), 0, 0});
     return image;
 }
 
@@ -52,15 +51,12 @@ protected:
         args.insert(args.begin(), bin_dir() + "/vorel-issue");
         return run_process(args, dir_);
     }
-    ProcessResult build(const std::string& output = "Vorel.dat",
-                        const std::string& title = "title.png",
+    ProcessResult build(const std::string& output = "Vorel.dat", const std::string& title = "title.png",
                         const std::string& article = "a.txt") {
-        return tool({"build", "-o", output, "--number", "12", "--title", title, "--article",
-                     article, "--newsletter", "b.txt", "--memberlist", "c.txt"});
+        return tool({"build", "-o", output, "--number", "12", "--title", title, "--article", article, "--newsletter",
+                     "b.txt", "--memberlist", "c.txt"});
     }
-    bool exists(const std::string& name) const {
-        return std::filesystem::exists(dir_ + "/" + name);
-    }
+    bool exists(const std::string& name) const { return std::filesystem::exists(dir_ + "/" + name); }
     // Files the tool may have left behind, e.g. temporaries.
     size_t file_count() const {
         size_t count = 0;
@@ -75,8 +71,7 @@ TEST_F(VorelIssue, BuildThenExtractGivesTheInputsBack) {
     const ProcessResult built = build();
     ASSERT_EQ(built.exit_code, 0) << built.err;
     // The test picture uses every index, the menu frames' ones included.
-    EXPECT_NE(built.err.find("use colours 226..229, the menu's frames"), std::string::npos)
-        << built.err;
+    EXPECT_NE(built.err.find("use colours 226..229, the menu's frames"), std::string::npos) << built.err;
     const std::string file = read_file(dir_ + "/Vorel.dat");
     ASSERT_GT(file.size(), static_cast<size_t>(kDataFileHeadBytes));
     EXPECT_EQ(file.substr(0, kSignatureBytes), kDataFileSignature);
@@ -149,8 +144,7 @@ TEST_F(VorelIssue, WideLineIsOnlyAWarning) {
     write_file(dir_ + "/wide.txt", "short\n" + std::string(85, 'x') + "\n");
     const ProcessResult result = build("Vorel.dat", "title.png", "wide.txt");
     EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_NE(result.err.find("warning: wide.txt:2: 85 columns"), std::string::npos)
-        << result.err;
+    EXPECT_NE(result.err.find("warning: wide.txt:2: 85 columns"), std::string::npos) << result.err;
 }
 
 TEST_F(VorelIssue, InfoSaysTheReaderWillShowAGoodFile) {
@@ -223,14 +217,14 @@ TEST_F(VorelIssue, UsageErrorsExitWith2) {
         {"info", "a", "b"},
         {"extract", "Vorel.dat"},
         {"build", "-o", "x.dat"},
-        {"build", "-o", "x.dat", "--number", "12", "--title", "title.png", "--article", "a.txt",
-         "--newsletter", "b.txt", "--memberlist", "c.txt", "--colour", "red"},
-        {"build", "-o", "x.dat", "--number", "70000", "--title", "title.png", "--article",
-         "a.txt", "--newsletter", "b.txt", "--memberlist", "c.txt"},
-        {"build", "-o", "x.dat", "--number", "-1", "--title", "title.png", "--article", "a.txt",
-         "--newsletter", "b.txt", "--memberlist", "c.txt"},
-        {"build", "-o", "x.dat", "--number", "twelve", "--title", "title.png", "--article",
-         "a.txt", "--newsletter", "b.txt", "--memberlist", "c.txt"},
+        {"build", "-o", "x.dat", "--number", "12", "--title", "title.png", "--article", "a.txt", "--newsletter",
+         "b.txt", "--memberlist", "c.txt", "--colour", "red"},
+        {"build", "-o", "x.dat", "--number", "70000", "--title", "title.png", "--article", "a.txt", "--newsletter",
+         "b.txt", "--memberlist", "c.txt"},
+        {"build", "-o", "x.dat", "--number", "-1", "--title", "title.png", "--article", "a.txt", "--newsletter",
+         "b.txt", "--memberlist", "c.txt"},
+        {"build", "-o", "x.dat", "--number", "twelve", "--title", "title.png", "--article", "a.txt", "--newsletter",
+         "b.txt", "--memberlist", "c.txt"},
         {"build", "-o", "x.dat", "--number"},
     };
     for (const auto& args : cases) {
@@ -262,9 +256,8 @@ TEST_F(VorelIssue, EveryCommandHasItsHelp) {
 
 TEST_F(VorelIssue, TheNumberLimits) {
     for (const char* number : {"0", "65535"}) {
-        const ProcessResult result =
-            tool({"build", "-o", "n.dat", "--number", number, "--title", "title.png",
-                  "--article", "a.txt", "--newsletter", "b.txt", "--memberlist", "c.txt"});
+        const ProcessResult result = tool({"build", "-o", "n.dat", "--number", number, "--title", "title.png",
+                                           "--article", "a.txt", "--newsletter", "b.txt", "--memberlist", "c.txt"});
         EXPECT_EQ(result.exit_code, 0) << result.err;
         EXPECT_NE(tool({"info", "n.dat"}).out.find(std::string("#") + number), std::string::npos);
     }

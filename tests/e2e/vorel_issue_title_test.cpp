@@ -31,14 +31,12 @@ std::vector<uint8_t> unpacked(const PackedItem& item, uint16_t size) {
 
 std::array<uint8_t, 3> reader_colour(int entry) {
     static const std::vector<uint8_t> palette = unpacked(graphics_palette_item, 768);
-    return {dac_to_8bit(palette[entry * 3]), dac_to_8bit(palette[entry * 3 + 1]),
-            dac_to_8bit(palette[entry * 3 + 2])};
+    return {dac_to_8bit(palette[entry * 3]), dac_to_8bit(palette[entry * 3 + 1]), dac_to_8bit(palette[entry * 3 + 2])};
 }
 
 std::string png_chunk(const std::string& type, const std::string& data) {
     std::string chunk;
-    for (int shift = 24; shift >= 0; shift -= 8)
-        chunk += static_cast<char>((data.size() >> shift) & 0xFF);
+    for (int shift = 24; shift >= 0; shift -= 8) chunk += static_cast<char>((data.size() >> shift) & 0xFF);
     const std::string body = type + data;
     const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), body.size());
     chunk += body;
@@ -51,12 +49,10 @@ std::string png_chunk(const std::string& type, const std::string& data) {
 std::string png_claiming(uint32_t width, uint32_t height) {
     std::string header;
     for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            header += static_cast<char>((v >> shift) & 0xFF);
+        for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>((v >> shift) & 0xFF);
     header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB
     return std::string("\x89PNG\r\n\x1A\n", 8) + png_chunk("IHDR", header) +
-           png_chunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) +
-           png_chunk("IEND", "");
+           png_chunk("IDAT", std::string("\x78\x9C\x03\x00\x00\x00\x00\x01", 8)) + png_chunk("IEND", "");
 }
 
 class VorelIssueTitle : public ::testing::Test {
@@ -70,8 +66,7 @@ protected:
     }
     size_t file_count() const {
         size_t count = 0;
-        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_))
-            ++count;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_)) ++count;
         return count;
     }
 
@@ -106,21 +101,18 @@ TEST_F(VorelIssueTitle, PhotoAndDrawingBecomeTitlesTheReaderShows) {
         for (uint8_t index : title.pixels)
             if (index >= kFirstCyclingColour && index <= kLastCyclingColour) ++cycling;
         EXPECT_GT(cycling, kTitlePictureBytes / 4);
-        for (int entry : {0, 1, 112, 223, 224, 255})
-            EXPECT_EQ(title.palette[entry], reader_colour(entry)) << entry;
+        for (int entry : {0, 1, 112, 223, 224, 255}) EXPECT_EQ(title.palette[entry], reader_colour(entry)) << entry;
 
         write_file(dir_ + "/a.txt", "An article\n");
         const ProcessResult built =
-            tool({"build", "-o", std::string(kDataFileName), "--number", "7", "--title",
-                  "title.png", "--article", "a.txt", "--newsletter", "a.txt", "--memberlist",
-                  "a.txt"});
+            tool({"build", "-o", std::string(kDataFileName), "--number", "7", "--title", "title.png", "--article",
+                  "a.txt", "--newsletter", "a.txt", "--memberlist", "a.txt"});
         ASSERT_EQ(built.exit_code, 0) << built.err;
         EXPECT_EQ(built.err.find("palette"), std::string::npos) << built.err;
 
-        const ProcessResult reader =
-            run_process({bin_dir() + "/reader", "--headless", "--keys",
-                         "wait:7000 dump:menu wait:300 dump:later Up Enter wait:100 Space"},
-                        dir_);
+        const ProcessResult reader = run_process({bin_dir() + "/reader", "--headless", "--keys",
+                                                  "wait:7000 dump:menu wait:300 dump:later Up Enter wait:100 Space"},
+                                                 dir_);
         ASSERT_EQ(reader.exit_code, 0) << reader.err;
         RgbImage menu, later;
         ASSERT_TRUE(read_png_rgb(dir_ + "/menu.png", menu, error)) << error;
@@ -149,8 +141,7 @@ TEST_F(VorelIssueTitle, PhotoAndDrawingBecomeTitlesTheReaderShows) {
 // The preview is the reader's own screen: the logo over the picture, then
 // the menu, each overlay pixel in its colour, the ramp moving every frame.
 TEST_F(VorelIssueTitle, PreviewGifShowsLogoThenMenuOverTheCyclingPicture) {
-    const ProcessResult made =
-        tool({"title", kPhoto, "-o", "title.png", "--preview", "preview.gif", "--number", "42"});
+    const ProcessResult made = tool({"title", kPhoto, "-o", "title.png", "--preview", "preview.gif", "--number", "42"});
     ASSERT_EQ(made.exit_code, 0) << made.err;
     int code = 0;
     GifFileType* gif = DGifOpenFileName((dir_ + "/preview.gif").c_str(), &code);
@@ -167,8 +158,7 @@ TEST_F(VorelIssueTitle, PreviewGifShowsLogoThenMenuOverTheCyclingPicture) {
         const SavedImage& image = gif->SavedImages[f];
         ASSERT_EQ(image.ImageDesc.Width, kPreviewWidth);
         ASSERT_EQ(image.ImageDesc.Height, kPreviewHeight);
-        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap
-                                                             : gif->SColorMap;
+        const ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
         ASSERT_NE(map, nullptr);
         GraphicsControlBlock timing;
         ASSERT_EQ(DGifSavedExtensionToGCB(gif, f, &timing), GIF_OK);
@@ -187,8 +177,7 @@ TEST_F(VorelIssueTitle, PreviewGifShowsLogoThenMenuOverTheCyclingPicture) {
             for (int x = 0; x < kPreviewWidth; ++x) {
                 const int row = y * kScreenHeight / kPreviewHeight;
                 const uint8_t entry = overlay[pixel_offset(row + 1, x + 1)];
-                if (entry == 0 || (entry >= kFirstFrameEntry && entry <= kLastFrameEntry))
-                    continue;
+                if (entry == 0 || (entry >= kFirstFrameEntry && entry <= kLastFrameEntry)) continue;
                 ++shown;
                 const uint8_t* shown_rgb = &rgb[(y * kPreviewWidth + x) * 3];
                 if (!std::equal(shown_rgb, shown_rgb + 3, reader_colour(entry).begin())) ++wrong;
@@ -221,8 +210,7 @@ TEST_F(VorelIssueTitle, BadInputsAreRefusedAndWriteNothing) {
     for (const auto& c : cases) {
         write_file(dir_ + "/input", c.bytes);
         const size_t before = file_count();
-        const ProcessResult result =
-            tool({"title", "input", "-o", "title.png", "--preview", "preview.gif"});
+        const ProcessResult result = tool({"title", "input", "-o", "title.png", "--preview", "preview.gif"});
         EXPECT_EQ(result.exit_code, 1) << c.name << "\n" << result.err;
         EXPECT_NE(result.err.find(c.mentions), std::string::npos) << c.name << "\n" << result.err;
         EXPECT_EQ(file_count(), before) << c.name;
@@ -244,14 +232,12 @@ TEST_F(VorelIssueTitle, BuildListsEveryProblemOfAPictureAndPointsToTitle) {
         {kPhoto, {"- it is a JPEG"}},
     };
     for (const auto& c : cases) {
-        const ProcessResult built = tool({"build", "-o", "x.dat", "--number", "1", "--title",
-                                          c.picture, "--article", "a.txt", "--newsletter",
-                                          "a.txt", "--memberlist", "missing.txt"});
+        const ProcessResult built = tool({"build", "-o", "x.dat", "--number", "1", "--title", c.picture, "--article",
+                                          "a.txt", "--newsletter", "a.txt", "--memberlist", "missing.txt"});
         EXPECT_EQ(built.exit_code, 1);
         for (const std::string& words : c.mentions)
             EXPECT_NE(built.err.find(words), std::string::npos) << words << "\n" << built.err;
-        EXPECT_NE(built.err.find("'vorel-issue title PICTURE -o TITLE.png'"), std::string::npos)
-            << built.err;
+        EXPECT_NE(built.err.find("'vorel-issue title PICTURE -o TITLE.png'"), std::string::npos) << built.err;
         EXPECT_NE(built.err.find("missing.txt"), std::string::npos) << built.err;
         EXPECT_FALSE(std::filesystem::exists(dir_ + "/x.dat"));
     }
@@ -261,8 +247,8 @@ TEST_F(VorelIssueTitle, BuildListsEveryProblemOfAPictureAndPointsToTitle) {
 TEST_F(VorelIssueTitle, HelpExplainsTheColoursAndTheOverlays) {
     const ProcessResult help = tool({"title", "--help"});
     EXPECT_EQ(help.exit_code, 0);
-    for (const char* words : {"1..223", "224..255", "docs/title-overlay.png",
-                              "docs/menu-overlay.png", "--fit", "--fixed", "--preview"})
+    for (const char* words :
+         {"1..223", "224..255", "docs/title-overlay.png", "docs/menu-overlay.png", "--fit", "--fixed", "--preview"})
         EXPECT_NE(help.out.find(words), std::string::npos) << words << "\n" << help.out;
 }
 

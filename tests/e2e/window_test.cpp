@@ -224,8 +224,8 @@ std::vector<std::pair<int, int>> differing_cells(const RgbImage& a, const RgbIma
 void expect_same_picture(const RgbImage& window, const RgbImage& headless, const std::string& what) {
     ASSERT_EQ(window.width, headless.width) << what;
     ASSERT_EQ(window.height, headless.height) << what;
-    EXPECT_TRUE(window.rgb == headless.rgb) << what << ": " << differing_cells(window, headless).size()
-                                            << " cells differ";
+    EXPECT_TRUE(window.rgb == headless.rgb)
+        << what << ": " << differing_cells(window, headless).size() << " cells differ";
 }
 
 // A text screen may differ in the blinking cursor's cell alone: the two runs
@@ -311,9 +311,8 @@ protected:
     void headless_dumps(const std::string& keys) {
         const std::string dir = make_temp_dir("window-headless");
         std::filesystem::copy_file(issue_, dir + "/Vorel.dat");
-        ProcessResult run = run_process({bin_dir() + "/reader", "--headless", "--idle-limit", "100", "--keys",
-                                         keys, "/-"},
-                                        dir);
+        ProcessResult run =
+            run_process({bin_dir() + "/reader", "--headless", "--idle-limit", "100", "--keys", keys, "/-"}, dir);
         ASSERT_NE(run.exit_code, -1) << run.err;
         headless_dir_ = dir;
     }
@@ -375,13 +374,17 @@ struct ScalingCase {
 };
 
 // Named by its case in test listings.
-void PrintTo(const ScalingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ScalingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const uint8_t* pixel_at(const RgbImage& image, int x, int y) {
     return &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
 }
 
-bool is_black(const uint8_t* p) { return p[0] == 0 && p[1] == 0 && p[2] == 0; }
+bool is_black(const uint8_t* p) {
+    return p[0] == 0 && p[1] == 0 && p[2] == 0;
+}
 
 // The smallest rectangle that holds every pixel that is not black.
 struct Box {
@@ -436,8 +439,7 @@ void expect_sharp_picture(const RgbImage& window, const RgbImage& shown, const S
     // Whole multiples show the display's pixels alone; between multiples
     // the edges are blended.
     const bool whole = c.width % shown.width == 0 && c.height % shown.height == 0;
-    const bool integer_scale =
-        std::find(c.options.begin(), c.options.end(), "--integer-scale") != c.options.end();
+    const bool integer_scale = std::find(c.options.begin(), c.options.end(), "--integer-scale") != c.options.end();
     if (whole) {
         EXPECT_EQ(blended, 0) << c.name;
     } else if (!integer_scale) {
@@ -460,10 +462,10 @@ TEST_P(WindowScaling, FillsTheWindowSharply) {
     ASSERT_NE(window, 0u);
     // All of it on the screen, where import can see it.
     EXPECT_EQ(xdotool({"windowmove", std::to_string(window), "0", "0"}).exit_code, 0);
-    EXPECT_EQ(xdotool({"windowsize", std::to_string(window), std::to_string(c.window_width),
-                       std::to_string(c.window_height)})
-                  .exit_code,
-              0);
+    EXPECT_EQ(
+        xdotool({"windowsize", std::to_string(window), std::to_string(c.window_width), std::to_string(c.window_height)})
+            .exit_code,
+        0);
     xdotool({"windowfocus", std::to_string(window)});
     std::this_thread::sleep_for(500ms);
     keys({"space"});
@@ -482,20 +484,21 @@ TEST_P(WindowScaling, FillsTheWindowSharply) {
     expect_same_picture(screenshot(1), menu, c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, WindowScaling,
-    ::testing::Values(
-        // Twice across, 2.4 times down.
-        ScalingCase{"Small", {}, 640, 480, 0, 0, 640, 480},
-        // Wider than 4:3: black columns either side.
-        ScalingCase{"Wide", {}, 1100, 720, 70, 0, 960, 720},
-        // Taller than 4:3, 3.125 times across: black rows above and below.
-        ScalingCase{"Tall", {}, 1000, 800, 0, 25, 1000, 750},
-        // Square pixels four times both ways: no blending at all.
-        ScalingCase{"WholeMultiple", {"--no-aspect"}, 1280, 800, 0, 0, 1280, 800},
-        // Whole multiples of the width only: three times, centred.
-        ScalingCase{"Integer", {"--integer-scale"}, 1000, 800, 20, 40, 960, 720}),
-    [](const ::testing::TestParamInfo<ScalingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowScaling,
+                         ::testing::Values(
+                             // Twice across, 2.4 times down.
+                             ScalingCase{"Small", {}, 640, 480, 0, 0, 640, 480},
+                             // Wider than 4:3: black columns either side.
+                             ScalingCase{"Wide", {}, 1100, 720, 70, 0, 960, 720},
+                             // Taller than 4:3, 3.125 times across: black rows above and below.
+                             ScalingCase{"Tall", {}, 1000, 800, 0, 25, 1000, 750},
+                             // Square pixels four times both ways: no blending at all.
+                             ScalingCase{"WholeMultiple", {"--no-aspect"}, 1280, 800, 0, 0, 1280, 800},
+                             // Whole multiples of the width only: three times, centred.
+                             ScalingCase{"Integer", {"--integer-scale"}, 1000, 800, 20, 40, 960, 720}),
+                         [](const ::testing::TestParamInfo<ScalingCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(WindowTest, ScaleLargerThanTheDesktopIsCutWithAWarning) {
     // The screen is 1280x1024: the 320x240 picture fits four times.
@@ -552,10 +555,9 @@ TripDurations durations_of(const Trace& trace) {
 TEST_F(WindowTest, WaitsLastAsLongAsHeadless) {
     const std::string dir = make_temp_dir("window-timing");
     std::filesystem::copy_file(issue_, dir + "/Vorel.dat");
-    ProcessResult headless = run_process(
-        {bin_dir() + "/reader", "--headless", "--trace", "trace.txt", "--keys",
-         "wait:500 Space wait:1500 Down Enter wait:2500 Esc wait:2000 Up Up Enter"},
-        dir);
+    ProcessResult headless = run_process({bin_dir() + "/reader", "--headless", "--trace", "trace.txt", "--keys",
+                                          "wait:500 Space wait:1500 Down Enter wait:2500 Esc wait:2000 Up Up Enter"},
+                                         dir);
     ASSERT_EQ(headless.exit_code, 0) << headless.err;
     const TripDurations expected = durations_of(read_trace(dir + "/trace.txt"));
 

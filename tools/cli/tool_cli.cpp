@@ -27,15 +27,13 @@ const CLI::App& reached_command(const CLI::App& app) {
 }  // namespace
 
 void add_version_flag(CLI::App& app) {
-    app.set_version_flag("--version", app.get_name() + " " + std::string(kVorelVersion),
-                         "Print the version and exit");
+    app.set_version_flag("--version", app.get_name() + " " + std::string(kVorelVersion), "Print the version and exit");
 }
 
 int usage_error(const CLI::App& command, const std::string& message) {
     const std::string name = full_name(command);
     std::cerr << root_of(command).get_name() << ": " << message << "\n"
-              << CLI::Formatter().make_usage(&command, name) << "Run '" << name
-              << " --help' for more.\n";
+              << CLI::Formatter().make_usage(&command, name) << "Run '" << name << " --help' for more.\n";
     return kExitUsage;
 }
 

@@ -12,14 +12,13 @@ namespace {
 class AtomicWrite : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("vorel_file_io_test_" + std::to_string(getpid()));
+        dir_ = std::filesystem::temp_directory_path() / ("vorel_file_io_test_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     size_t entries() const {
-        return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir_),
-                                                 std::filesystem::directory_iterator()));
+        return static_cast<size_t>(
+            std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()));
     }
     std::filesystem::path dir_;
 };

@@ -7,14 +7,16 @@
 #include "host/png/png_io.h"
 
 // Palette layout the pictures are drawn in.
-constexpr int kGreyMaxLevel = 56;         // the backdrop's brightest grey, entry 170
-constexpr int kBackgroundFirst = 198;     // texture background shades, dark to light
+constexpr int kGreyMaxLevel = 56;  // the backdrop's brightest grey, entry 170
+constexpr int kBackgroundFirst = 198;  // texture background shades, dark to light
 constexpr int kBackgroundLast = 229;
-constexpr int kLeafFirst = 230;           // leaf shades, dark to light
+constexpr int kLeafFirst = 230;  // leaf shades, dark to light
 constexpr int kLeafLast = 254;
 
 // Entry of grey level 0..56: 0 for black, 3n + 2 otherwise.
-constexpr int grey_entry(int level) { return level <= 0 ? 0 : 3 * level + 2; }
+constexpr int grey_entry(int level) {
+    return level <= 0 ? 0 : 3 * level + 2;
+}
 
 // A rectangle of pixels counted from 0, both ends included.
 struct ArtBox {

@@ -23,9 +23,9 @@ constexpr ArtBox kLastBox{253, 13, 306, 188};
 constexpr ArtBox kSmallBox{103, 8, 215, 47};
 
 struct Look {
-    double line;    // width of the contour line, pixels
-    double glow;    // brightness of the glow inside the contour, 0..1
-    double reach;   // how far the glow reaches in, pixels
+    double line;  // width of the contour line, pixels
+    double glow;  // brightness of the glow inside the contour, 0..1
+    double reach;  // how far the glow reaches in, pixels
 };
 constexpr Look kTall{1.35, 0.16, 3.0};
 constexpr Look kSmall{1.05, 0.14, 1.6};
@@ -138,8 +138,8 @@ IndexedImage make_backdrop() {
         const double a = kLetterAngles[k];
         const Glyph placed = place_glyph(small[k], a, kGlobeCentreX + kBaseRadius * std::sin(a),
                                          kGlobeCentreY - kBaseRadius * std::cos(a));
-        render_glyph(placed, kSmall, {kSmallBox.left - 4, kSmallBox.top - 4, kSmallBox.right + 4,
-                                      kSmallBox.bottom + 4}, level);
+        render_glyph(placed, kSmall, {kSmallBox.left - 4, kSmallBox.top - 4, kSmallBox.right + 4, kSmallBox.bottom + 4},
+                     level);
     }
 
     for (size_t i = 0; i < level.size(); ++i) {

@@ -43,7 +43,8 @@ bool check_backdrop(const IndexedImage& backdrop, std::string& error) {
     int under_disc = 0;
     for (int y = 0; y < backdrop.height; ++y) {
         for (int x = 0; x < backdrop.width; ++x) {
-            if (backdrop.pixels[static_cast<size_t>(y) * backdrop.width + x] != 0 && inside_globe_disc(y, x)) ++under_disc;
+            if (backdrop.pixels[static_cast<size_t>(y) * backdrop.width + x] != 0 && inside_globe_disc(y, x))
+                ++under_disc;
         }
     }
     const ArtBox first = lit_extent(backdrop, 0, 90, 1);
@@ -51,10 +52,11 @@ bool check_backdrop(const IndexedImage& backdrop, std::string& error) {
     const ArtBox last = lit_extent(backdrop, 230, 319, 1);
     const int brightest = *std::max_element(backdrop.pixels.begin(), backdrop.pixels.end());
     const size_t bytes = stream_bytes(backdrop, 200);
-    std::printf("backdrop: letter pixels under the disc %d; boxes V %d..%d x %d..%d, ore %d..%d x %d..%d, "
-                "l %d..%d x %d..%d; brightest entry %d; packed %zu bytes\n",
-                under_disc, first.left, first.right, first.top, first.bottom, small.left, small.right, small.top,
-                small.bottom, last.left, last.right, last.top, last.bottom, brightest, bytes);
+    std::printf(
+        "backdrop: letter pixels under the disc %d; boxes V %d..%d x %d..%d, ore %d..%d x %d..%d, "
+        "l %d..%d x %d..%d; brightest entry %d; packed %zu bytes\n",
+        under_disc, first.left, first.right, first.top, first.bottom, small.left, small.right, small.top, small.bottom,
+        last.left, last.right, last.top, last.bottom, brightest, bytes);
     if (under_disc != 0) return error = "letter pixels under the globe's disc", false;
     if (!same(first, {14, 13, 67, 187}) || !same(small, {103, 8, 215, 47}) || !same(last, {253, 13, 306, 188})) {
         return error = "a letter outside its box, or short of it", false;
@@ -86,7 +88,8 @@ bool check_texture(const IndexedImage& texture, const Palette& palette, std::str
             const int p = texture.pixels[static_cast<size_t>(y) * texture.width + a];
             const int q = texture.pixels[static_cast<size_t>(y) * texture.width + b];
             double d = 0;
-            for (int c = 0; c < 3; ++c) d += double(palette[3 * p + c] - palette[3 * q + c]) * (palette[3 * p + c] - palette[3 * q + c]);
+            for (int c = 0; c < 3; ++c)
+                d += double(palette[3 * p + c] - palette[3 * q + c]) * (palette[3 * p + c] - palette[3 * q + c]);
             sum += std::sqrt(d);
         }
         return sum / texture.height;
@@ -98,10 +101,11 @@ bool check_texture(const IndexedImage& texture, const Palette& palette, std::str
     const double median = ground_steps[ground_steps.size() / 2];
     const ArtBox leaf = lit_extent(texture, 0, texture.width - 1, kLeafFirst);
     const size_t bytes = stream_bytes(texture, 200);
-    std::printf("texture: %d of %d green entries used, %zu distinct colours, %d pixels outside them; "
-                "wrap step %.3f, other steps %.3f..%.3f (median %.3f); leaf %d..%d x %d..%d; packed %zu bytes\n",
-                used, entries, colours.size(), outside, wrap, ground_steps.front(), ground_steps.back(), median,
-                leaf.left, leaf.right, leaf.top, leaf.bottom, bytes);
+    std::printf(
+        "texture: %d of %d green entries used, %zu distinct colours, %d pixels outside them; "
+        "wrap step %.3f, other steps %.3f..%.3f (median %.3f); leaf %d..%d x %d..%d; packed %zu bytes\n",
+        used, entries, colours.size(), outside, wrap, ground_steps.front(), ground_steps.back(), median, leaf.left,
+        leaf.right, leaf.top, leaf.bottom, bytes);
     if (outside != 0) return error = "texture pixels outside the green entries", false;
     if (used != entries || static_cast<int>(colours.size()) != entries) {
         return error = "green entries unused or alike", false;

@@ -8,9 +8,10 @@
 #include "tools/pack-picture/palette_file.h"
 
 int main(int argc, char** argv) {
-    CLI::App app("Writes backdrop.png, texture.png and builtin_palette.txt, the editable\n"
-                 "sources of the intro's built-in art, into OUTDIR.",
-                 "vorel-intro-art");
+    CLI::App app(
+        "Writes backdrop.png, texture.png and builtin_palette.txt, the editable\n"
+        "sources of the intro's built-in art, into OUTDIR.",
+        "vorel-intro-art");
     add_version_flag(app);
     std::string dir;
     app.add_option("OUTDIR", dir, "Where the sources go (intro/data)")->required();
@@ -23,8 +24,8 @@ int main(int argc, char** argv) {
     attach_palette(texture, palette);
     if (!write_png_indexed(dir + "/backdrop.png", backdrop, error) ||
         !write_png_indexed(dir + "/texture.png", texture, error) ||
-        !write_palette_file(dir + "/builtin_palette.txt", palette,
-                            "intro palette: index red green blue (0..63)", error)) {
+        !write_palette_file(dir + "/builtin_palette.txt", palette, "intro palette: index red green blue (0..63)",
+                            error)) {
         std::fprintf(stderr, "vorel-intro-art: %s\n", error.c_str());
         return 1;
     }

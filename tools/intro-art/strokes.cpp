@@ -19,21 +19,19 @@ Stroke curve_stroke(Point p0, Point p1, Point p2, Point p3, double r0, double r3
     for (int i = 0; i <= kPieces; ++i) {
         const double t = double(i) / kPieces, u = 1 - t;
         const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
-        stroke.push_back({a * p0.x + b * p1.x + c * p2.x + d * p3.x,
-                          a * p0.y + b * p1.y + c * p2.y + d * p3.y, r0 + (r3 - r0) * t});
+        stroke.push_back(
+            {a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y, r0 + (r3 - r0) * t});
     }
     return stroke;
 }
 
-Stroke arc_stroke(Point centre, double rx, double ry, double a0, double a1, double thin,
-                  double thick, double stress) {
+Stroke arc_stroke(Point centre, double rx, double ry, double a0, double a1, double thin, double thick, double stress) {
     Stroke stroke;
     const int pieces = 2 * kPieces;
     for (int i = 0; i <= pieces; ++i) {
         const double a = a0 + (a1 - a0) * i / pieces;
         const double weight = std::pow(std::abs(std::cos(a - stress)), 1.5);
-        stroke.push_back({centre.x + rx * std::cos(a), centre.y + ry * std::sin(a),
-                          thin + (thick - thin) * weight});
+        stroke.push_back({centre.x + rx * std::cos(a), centre.y + ry * std::sin(a), thin + (thick - thin) * weight});
     }
     return stroke;
 }
@@ -46,9 +44,7 @@ Distance body_distance(const Glyph& glyph, Point p) {
             const Node& b = i + 1 < stroke.size() ? stroke[i + 1] : stroke[i];
             const double dx = b.x - a.x, dy = b.y - a.y;
             const double length2 = dx * dx + dy * dy;
-            const double t = length2 > 0
-                                 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0)
-                                 : 0.0;
+            const double t = length2 > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / length2, 0.0, 1.0) : 0.0;
             const double qx = a.x + t * dx, qy = a.y + t * dy;
             const double gap = std::hypot(p.x - qx, p.y - qy);
             const double value = gap - (a.radius + t * (b.radius - a.radius));
@@ -61,8 +57,7 @@ Distance body_distance(const Glyph& glyph, Point p) {
     return best;
 }
 
-Glyph fit_glyph(const Glyph& glyph, double margin, double left, double top, double right,
-                double bottom) {
+Glyph fit_glyph(const Glyph& glyph, double margin, double left, double top, double right, double bottom) {
     // Radii keep their size, so only the positions are scaled; the extreme
     // nodes may change with the scale, so it is settled in a few rounds.
     Glyph fitted = glyph;

@@ -109,7 +109,11 @@ Leaf make_leaf() {
     const double deg = kPi / 180;
     // Main lobes: the top one, two upper side ones, two small lower ones.
     const std::array<std::array<double, 3>, 5> mains = {{
-        {90, 1.00, 0.27}, {32, 0.90, 0.25}, {148, 0.90, 0.25}, {-18, 0.50, 0.16}, {198, 0.50, 0.16},
+        {90, 1.00, 0.27},
+        {32, 0.90, 0.25},
+        {148, 0.90, 0.25},
+        {-18, 0.50, 0.16},
+        {198, 0.50, 0.16},
     }};
     for (const auto& m : mains) leaf.lobes.push_back({centre, m[0] * deg, m[1], m[2]});
     leaf.main_lobes = static_cast<int>(leaf.lobes.size());
@@ -141,9 +145,7 @@ double leaf_distance(const Leaf& leaf, Vec p) {
 struct LeafMap {
     double scale_x, scale_y, left, top;  // pixel = left + (x - min_x) * scale_x ...
     double min_x, max_y;
-    Vec to_leaf(double px, double py) const {
-        return {min_x + (px - left) / scale_x, max_y - (py - top) / scale_y};
-    }
+    Vec to_leaf(double px, double py) const { return {min_x + (px - left) / scale_x, max_y - (py - top) / scale_y}; }
 };
 
 LeafMap fit_leaf(const Leaf& leaf) {
@@ -300,7 +302,8 @@ IndexedImage make_texture(const Palette& palette) {
             coverage[i] = double(covered) / (kSamples * kSamples);
             // The globe's shading towards the poles darkens the leaf as well.
             lit[i] = light / covered * (0.62 + 0.38 * facing);
-            if (covered == kSamples * kSamples) darkest = std::min(darkest, lit[i]), brightest = std::max(brightest, lit[i]);
+            if (covered == kSamples * kSamples)
+                darkest = std::min(darkest, lit[i]), brightest = std::max(brightest, lit[i]);
         }
     }
 
@@ -308,7 +311,8 @@ IndexedImage make_texture(const Palette& palette) {
         for (int x = 0; x < kWidth; ++x) {
             const size_t i = static_cast<size_t>(y) * kWidth + x;
             const double t = (shade[i] - lowest) / (highest - lowest);
-            const int ground_entry = kBackgroundFirst + static_cast<int>(std::lround(t * (kBackgroundLast - kBackgroundFirst)));
+            const int ground_entry =
+                kBackgroundFirst + static_cast<int>(std::lround(t * (kBackgroundLast - kBackgroundFirst)));
             image.pixels[i] = static_cast<uint8_t>(ground_entry);
             if (coverage[i] == 0) continue;
             // The leaf's light spread over all of its entries.

@@ -20,8 +20,7 @@ void append_preamble(std::ostringstream& out, const std::string& origin) {
 
 }  // namespace
 
-std::string packed_item_source(const std::string& symbol, const std::string& origin,
-                               std::span<const uint8_t> bytes) {
+std::string packed_item_source(const std::string& symbol, const std::string& origin, std::span<const uint8_t> bytes) {
     std::ostringstream out;
     append_preamble(out, origin);
     out << "namespace {\nconst uint8_t kPacked[" << bytes.size() << "] = {\n";
@@ -31,8 +30,7 @@ std::string packed_item_source(const std::string& symbol, const std::string& ori
     return out.str();
 }
 
-std::string byte_table_source(const std::string& symbol, const std::string& origin,
-                              std::span<const uint8_t> bytes) {
+std::string byte_table_source(const std::string& symbol, const std::string& origin, std::span<const uint8_t> bytes) {
     std::ostringstream out;
     append_preamble(out, origin);
     out << "const uint8_t " << symbol << "[" << bytes.size() << "] = {\n";

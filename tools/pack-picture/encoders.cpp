@@ -38,8 +38,7 @@ bool pack_stored(std::span<const uint8_t> data, std::vector<uint8_t>& item, std:
     return true;
 }
 
-bool pack_run_pairs(std::span<const uint8_t> data, std::vector<uint8_t>& item,
-                    std::string& error) {
+bool pack_run_pairs(std::span<const uint8_t> data, std::vector<uint8_t>& item, std::string& error) {
     std::vector<uint8_t> pairs;
     for (size_t i = 0; i < data.size();) {
         const size_t run = run_length_at(data, i);
@@ -56,8 +55,7 @@ bool pack_run_pairs(std::span<const uint8_t> data, std::vector<uint8_t>& item,
     return true;
 }
 
-bool pack_colour_table(std::span<const uint8_t> data, std::vector<uint8_t>& item,
-                       std::string& error) {
+bool pack_colour_table(std::span<const uint8_t> data, std::vector<uint8_t>& item, std::string& error) {
     std::array<int, 256> code_of;
     code_of.fill(-1);
     std::array<uint8_t, 16> table{};
@@ -96,8 +94,7 @@ int choose_escape_byte(std::span<const uint8_t> data) {
     return -1;
 }
 
-bool pack_escaped_runs(std::span<const uint8_t> data, std::vector<uint8_t>& item,
-                       std::string& error) {
+bool pack_escaped_runs(std::span<const uint8_t> data, std::vector<uint8_t>& item, std::string& error) {
     const int escape = choose_escape_byte(data);
     if (escape < 0) {
         error = "escaped-run item needs a byte value the data does not use";
@@ -123,9 +120,7 @@ bool pack_escaped_runs(std::span<const uint8_t> data, std::vector<uint8_t>& item
         const size_t as_literal = 1 + cost[i + 1][kLiteral];
         const size_t run = run_length_at(data, i);
         const size_t as_run = 2 + cost[i + run][kRun];
-        const int best = (mode == kLiteral ? as_literal <= 1 + as_run : 1 + as_literal < as_run)
-                             ? kLiteral
-                             : kRun;
+        const int best = (mode == kLiteral ? as_literal <= 1 + as_run : 1 + as_literal < as_run) ? kLiteral : kRun;
         if (best != mode) {
             stream.push_back(static_cast<uint8_t>(escape));
             mode = best;
@@ -151,16 +146,18 @@ bool pack_escaped_runs(std::span<const uint8_t> data, std::vector<uint8_t>& item
 size_t carried_bytes(PackMethod method, size_t capacity) {
     if (capacity == 0) return 0;
     switch (method) {
-        case PackMethod::stored: return capacity;
-        case PackMethod::colour_table: return capacity - capacity % 2;
+        case PackMethod::stored:
+            return capacity;
+        case PackMethod::colour_table:
+            return capacity - capacity % 2;
         case PackMethod::run_pairs:
-        case PackMethod::escaped_runs: return capacity - 1;
+        case PackMethod::escaped_runs:
+            return capacity - 1;
     }
     return 0;
 }
 
-bool pack_area(PackMethod method, std::span<const uint8_t> area, std::vector<uint8_t>& item,
-               std::string& error) {
+bool pack_area(PackMethod method, std::span<const uint8_t> area, std::vector<uint8_t>& item, std::string& error) {
     if (area.size() > std::numeric_limits<uint16_t>::max()) {
         error = "an area holds at most 65535 bytes";
         return false;
@@ -168,10 +165,18 @@ bool pack_area(PackMethod method, std::span<const uint8_t> area, std::vector<uin
     const auto carried = area.first(carried_bytes(method, area.size()));
     bool packed = false;
     switch (method) {
-        case PackMethod::stored: packed = pack_stored(carried, item, error); break;
-        case PackMethod::run_pairs: packed = pack_run_pairs(carried, item, error); break;
-        case PackMethod::colour_table: packed = pack_colour_table(carried, item, error); break;
-        case PackMethod::escaped_runs: packed = pack_escaped_runs(carried, item, error); break;
+        case PackMethod::stored:
+            packed = pack_stored(carried, item, error);
+            break;
+        case PackMethod::run_pairs:
+            packed = pack_run_pairs(carried, item, error);
+            break;
+        case PackMethod::colour_table:
+            packed = pack_colour_table(carried, item, error);
+            break;
+        case PackMethod::escaped_runs:
+            packed = pack_escaped_runs(carried, item, error);
+            break;
     }
     if (!packed) return false;
 
@@ -181,8 +186,7 @@ bool pack_area(PackMethod method, std::span<const uint8_t> area, std::vector<uin
     if (!carried.empty()) check.back() = static_cast<uint8_t>(~area.back());
     std::vector<uint8_t> expected = check;
     std::copy(carried.begin(), carried.end(), expected.begin());
-    unpack_picture(item.data(), static_cast<uint32_t>(item.size()), check.data(),
-                   static_cast<uint16_t>(area.size()));
+    unpack_picture(item.data(), static_cast<uint32_t>(item.size()), check.data(), static_cast<uint16_t>(area.size()));
     if (check != expected) {
         error = "packed item does not decode back to its source";
         return false;

@@ -53,8 +53,8 @@ std::vector<Area> areas() {
     };
 }
 
-const PackMethod kMethods[] = {PackMethod::stored, PackMethod::run_pairs,
-                               PackMethod::colour_table, PackMethod::escaped_runs};
+const PackMethod kMethods[] = {PackMethod::stored, PackMethod::run_pairs, PackMethod::colour_table,
+                               PackMethod::escaped_runs};
 
 class EncoderRoundTrip : public ::testing::TestWithParam<Area> {};
 
@@ -117,14 +117,13 @@ TEST(EscapedRuns, LongRunsCostTwoBytesPer255) {
 
 // A count byte that happens to equal the escape byte stays a count.
 TEST(EscapedRuns, RunOfEscapeLengthIsCarried) {
-    const std::vector<uint8_t> area = runs_of({{9, 1}, {8, 1}, {7, 1}, {6, 1}, {5, 1}, {4, 1},
-                                               {0, 1}, {2, 1}, {3, 1}, {2, 1}, {0, 2}});
+    const std::vector<uint8_t> area =
+        runs_of({{9, 1}, {8, 1}, {7, 1}, {6, 1}, {5, 1}, {4, 1}, {0, 1}, {2, 1}, {3, 1}, {2, 1}, {0, 2}});
     std::vector<uint8_t> item;
     std::string error;
     ASSERT_TRUE(pack_area(PackMethod::escaped_runs, area, item, error)) << error;
     std::vector<uint8_t> decoded(area.size(), kBefore);
-    unpack_picture(item.data(), static_cast<uint32_t>(item.size()), decoded.data(),
-                   static_cast<uint16_t>(area.size()));
+    unpack_picture(item.data(), static_cast<uint32_t>(item.size()), decoded.data(), static_cast<uint16_t>(area.size()));
     EXPECT_TRUE(std::equal(area.begin(), area.end() - 1, decoded.begin()));
 }
 

@@ -38,8 +38,7 @@ bool parse_glyph_text(const std::string& text, GlyphBytes& glyphs, std::string& 
             digit = number;
             row = 0;
         } else {
-            const bool pixel_row =
-                line.size() == kGlyphSide && line.find_first_not_of(".#") == std::string::npos;
+            const bool pixel_row = line.size() == kGlyphSide && line.find_first_not_of(".#") == std::string::npos;
             if (!pixel_row && line[0] == '#') continue;  // a comment
             if (!pixel_row) return fail("a row is five characters of '.' and '#'");
             if (digit < 0 || row == kGlyphSide) return fail("row outside a digit");

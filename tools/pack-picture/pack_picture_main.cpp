@@ -97,9 +97,10 @@ int glyphs_command(const GlyphOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Turns the editable sources of the reader's built-in pictures, palettes and\n"
-                 "digit font into C++ constant tables.",
-                 "vorel-pack-picture");
+    CLI::App app(
+        "Turns the editable sources of the reader's built-in pictures, palettes and\n"
+        "digit font into C++ constant tables.",
+        "vorel-pack-picture");
     add_version_flag(app);
     app.require_subcommand(1);
 
@@ -110,20 +111,15 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 3))
         ->type_name("0|1|2|3");
     item_command->add_option("--symbol", item.symbol, "The table's C++ name")->required();
-    item_command->add_option("--output", item.output, "The C++ file to write")
-        ->required()
-        ->type_name("FILE.cpp");
+    item_command->add_option("--output", item.output, "The C++ file to write")->required()->type_name("FILE.cpp");
     CLI::Option* palette =
-        item_command->add_option("--palette", item.palette, "A palette file")
-            ->type_name("PALETTE.txt");
+        item_command->add_option("--palette", item.palette, "A palette file")->type_name("PALETTE.txt");
     CLI::Option* picture =
-        item_command->add_option("--picture", item.picture, "A 320x200 indexed PNG")
-            ->type_name("PICTURE.png");
+        item_command->add_option("--picture", item.picture, "A 320x200 indexed PNG")->type_name("PICTURE.png");
     palette->excludes(picture);
 
     GlyphOptions glyphs;
-    CLI::App* glyphs_command_line =
-        app.add_subcommand("glyphs", "Writes a digit font file as a byte table");
+    CLI::App* glyphs_command_line = app.add_subcommand("glyphs", "Writes a digit font file as a byte table");
     glyphs_command_line->add_option("--symbol", glyphs.symbol, "The table's C++ name")->required();
     glyphs_command_line->add_option("--output", glyphs.output, "The C++ file to write")
         ->required()

@@ -38,8 +38,7 @@ bool parse_palette_text(const std::string& text, Palette& palette, std::string& 
             }
         }
         if (seen[index]) {
-            error = "line " + std::to_string(line_number) + ": index " + std::to_string(index) +
-                    " given twice";
+            error = "line " + std::to_string(line_number) + ": index " + std::to_string(index) + " given twice";
             return false;
         }
         seen[index] = true;
@@ -66,15 +65,15 @@ bool read_palette_file(const std::string& path, Palette& palette, std::string& e
     return true;
 }
 
-bool write_palette_file(const std::string& path, const Palette& palette,
-                        const std::string& header, std::string& error) {
+bool write_palette_file(const std::string& path, const Palette& palette, const std::string& header,
+                        std::string& error) {
     std::ostringstream text;
     std::istringstream header_lines(header);
     std::string line;
     while (std::getline(header_lines, line)) text << "# " << line << "\n";
     for (int index = 0; index < kEntries; ++index) {
-        text << index << ' ' << int{palette[3 * index]} << ' ' << int{palette[3 * index + 1]}
-             << ' ' << int{palette[3 * index + 2]} << "\n";
+        text << index << ' ' << int{palette[3 * index]} << ' ' << int{palette[3 * index + 1]} << ' '
+             << int{palette[3 * index + 2]} << "\n";
     }
     return write_file_atomically(path, text.str(), error);
 }

@@ -12,5 +12,4 @@
 bool read_palette_file(const std::string& path, Palette& palette, std::string& error);
 bool parse_palette_text(const std::string& text, Palette& palette, std::string& error);
 // `header` lines are written as comments first.
-bool write_palette_file(const std::string& path, const Palette& palette,
-                        const std::string& header, std::string& error);
+bool write_palette_file(const std::string& path, const Palette& palette, const std::string& header, std::string& error);

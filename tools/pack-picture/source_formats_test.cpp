@@ -27,7 +27,7 @@ TEST(PaletteText, RefusesBadFiles) {
     const std::string good = full_palette_text();
     const std::string bad_files[] = {
         good.substr(0, good.rfind("255 ")),  // entry 255 missing
-        good + "3 0 0 0\n",                  // entry given twice
+        good + "3 0 0 0\n",  // entry given twice
         "0 0 0 64\n" + good.substr(good.find("1 1 1 63")),
         "0 0 0\n" + good.substr(good.find("1 1 1 63")),
         "0 0 0 0 0\n" + good.substr(good.find("1 1 1 63")),

@@ -22,8 +22,8 @@ namespace {
 constexpr int kPictureWidth = kScreenWidth;
 constexpr size_t kLongestStream = 65535;  // its length travels as 16 bits
 
-using StreamArgument = std::tuple<std::string, std::string, int>;   // NAME PICTURE ROWS
-using PaletteArgument = std::tuple<std::string, std::string>;        // NAME PALETTE
+using StreamArgument = std::tuple<std::string, std::string, int>;  // NAME PICTURE ROWS
+using PaletteArgument = std::tuple<std::string, std::string>;  // NAME PALETTE
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "vorel-pack-runs: %s\n", message.c_str());
@@ -80,8 +80,7 @@ int main(int argc, char** argv) {
     app.add_option("--header", header, "The header the file includes")->required()->type_name("H");
     app.add_option("--stream", streams, "A picture, at most 320 x ROWS, packed as runs")
         ->type_name("NAME PICTURE.png ROWS");
-    app.add_option("--palette", palettes, "A palette file as a Palette table")
-        ->type_name("NAME PALETTE.txt");
+    app.add_option("--palette", palettes, "A palette file as a Palette table")->type_name("NAME PALETTE.txt");
     if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
 
     // Everything is made before the file is written, and it is written

@@ -7,13 +7,11 @@ constexpr int kSamples = 8;
 }
 
 Colour palette_colour(const Palette& palette, int index) {
-    return {double(palette[3 * index]), double(palette[3 * index + 1]),
-            double(palette[3 * index + 2])};
+    return {double(palette[3 * index]), double(palette[3 * index + 1]), double(palette[3 * index + 2])};
 }
 
 Colour mix(Colour from, Colour to, double amount) {
-    return {from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount,
-            from.b + (to.b - from.b) * amount};
+    return {from.r + (to.r - from.r) * amount, from.g + (to.g - from.g) * amount, from.b + (to.b - from.b) * amount};
 }
 
 double pixel_coverage(int row, int column, const std::function<bool(double, double)>& inside) {
@@ -36,9 +34,8 @@ void paint_shape(RgbLayer& layer, int top, int left, int bottom, int right, Colo
     }
 }
 
-void quantise(const RgbLayer& layer, const Palette& palette,
-              const std::vector<int>& entries, int top, int left, int bottom, int right,
-              IndexedPicture& picture) {
+void quantise(const RgbLayer& layer, const Palette& palette, const std::vector<int>& entries, int top, int left,
+              int bottom, int right, IndexedPicture& picture) {
     for (int row = top; row <= bottom; ++row) {
         for (int column = left; column <= right; ++column) {
             const Colour c = layer.pixels[row * kArtWidth + column];
@@ -47,9 +44,8 @@ void quantise(const RgbLayer& layer, const Palette& palette,
             for (int entry : entries) {
                 const Colour p = palette_colour(palette, entry);
                 // Green weighs most, as the eye sees it.
-                const double distance = 3 * (c.r - p.r) * (c.r - p.r) +
-                                        6 * (c.g - p.g) * (c.g - p.g) +
-                                        1 * (c.b - p.b) * (c.b - p.b);
+                const double distance =
+                    3 * (c.r - p.r) * (c.r - p.r) + 6 * (c.g - p.g) * (c.g - p.g) + 1 * (c.b - p.b) * (c.b - p.b);
                 if (distance < best_distance) {
                     best_distance = distance;
                     best = entry;

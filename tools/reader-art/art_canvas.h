@@ -43,6 +43,5 @@ void paint_shape(RgbLayer& layer, int top, int left, int bottom, int right, Colo
                  const std::function<bool(double x, double y)>& inside);
 
 // Replaces each layer pixel of the rectangle by the nearest of `entries`.
-void quantise(const RgbLayer& layer, const Palette& palette,
-              const std::vector<int>& entries, int top, int left, int bottom, int right,
-              IndexedPicture& picture);
+void quantise(const RgbLayer& layer, const Palette& palette, const std::vector<int>& entries, int top, int left,
+              int bottom, int right, IndexedPicture& picture);

@@ -21,17 +21,14 @@ void ramp(Palette& palette, int first, int last, Rgb a, Rgb b) {
     const int steps = last - first;
     for (int i = 0; i <= steps; ++i) {
         const double t = steps == 0 ? 0.0 : double(i) / steps;
-        auto lerp = [t](int from, int to) {
-            return static_cast<int>(std::floor(from + (to - from) * t + 0.5));
-        };
+        auto lerp = [t](int from, int to) { return static_cast<int>(std::floor(from + (to - from) * t + 0.5)); };
         set(palette, first + i, {lerp(a.r, b.r), lerp(a.g, b.g), lerp(a.b, b.b)});
     }
 }
 
 }  // namespace
 
-bool make_text_palette(const std::string& vga_default, Palette& palette,
-                       std::string& error) {
+bool make_text_palette(const std::string& vga_default, Palette& palette, std::string& error) {
     if (!read_palette_file(vga_default, palette, error)) return false;
     for (int index = 248; index <= 255; ++index) {
         const int v = index % 2 == 0 ? 0 : 63;
@@ -70,16 +67,14 @@ Palette make_graphics_palette() {
     for (int i = 1; i <= 7; ++i) {
         const double t = i / 8.0;
         set(palette, kNameRampFirst + i - 1,
-            {int(std::lround(label.r + (white.r - label.r) * t)),
-             int(std::lround(label.g + (white.g - label.g) * t)),
+            {int(std::lround(label.r + (white.r - label.r) * t)), int(std::lround(label.g + (white.g - label.g) * t)),
              int(std::lround(label.b + (white.b - label.b) * t))});
     }
     set(palette, kEntryText, entry);
     for (int i = 1; i <= 6; ++i) {
         const double t = i / 7.0;
         set(palette, kEntryRampFirst + i - 1,
-            {int(std::lround(entry.r + (white.r - entry.r) * t)),
-             int(std::lround(entry.g + (white.g - entry.g) * t)),
+            {int(std::lround(entry.r + (white.r - entry.r) * t)), int(std::lround(entry.g + (white.g - entry.g) * t)),
              int(std::lround(entry.b + (white.b - entry.b) * t))});
     }
     set(palette, kMidGreen, {8, 36, 12});

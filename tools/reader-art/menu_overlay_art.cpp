@@ -38,9 +38,8 @@ constexpr int kRuleRow = 53;
 int inset(const Box& box, int row, int column) {
     const int top = row - box.top, bottom = box.bottom - row;
     const int left = column - box.left, right = box.right - column;
-    return std::min({top, bottom, left, right, top + left - kCornerCut,
-                     top + right - kCornerCut, bottom + left - kCornerCut,
-                     bottom + right - kCornerCut});
+    return std::min({top, bottom, left, right, top + left - kCornerCut, top + right - kCornerCut,
+                     bottom + left - kCornerCut, bottom + right - kCornerCut});
 }
 
 void draw_box_edges(const Box& box, IndexedPicture& picture) {
@@ -64,8 +63,7 @@ void composite(RgbLayer& layer, const TextMask& mask, int top, int left, Colour 
 }
 
 // A globe with parallels and meridians inside a ring: the magazine's emblem.
-void paint_emblem(RgbLayer& layer, const Palette& palette, double centre_row,
-                  double centre_column, double radius) {
+void paint_emblem(RgbLayer& layer, const Palette& palette, double centre_row, double centre_column, double radius) {
     const Colour ring = palette_colour(palette, kLabelGreen);
     const Colour dark = palette_colour(palette, kLightGreen);
     const Colour light = palette_colour(palette, kMintWhite);
@@ -129,10 +127,8 @@ void draw_entry_frame(IndexedPicture& picture, int top, uint8_t colour) {
         for (int column = kFrameLeft; column <= kFrameRight; ++column) {
             const int from_top = row - top, from_bottom = bottom - row;
             const int from_left = column - kFrameLeft, from_right = kFrameRight - column;
-            const int level = std::min({from_top, from_bottom, from_left, from_right,
-                                        from_top + from_left - kFrameCut,
-                                        from_top + from_right - kFrameCut,
-                                        from_bottom + from_left - kFrameCut,
+            const int level = std::min({from_top, from_bottom, from_left, from_right, from_top + from_left - kFrameCut,
+                                        from_top + from_right - kFrameCut, from_bottom + from_left - kFrameCut,
                                         from_bottom + from_right - kFrameCut});
             if (level == 0) picture.at(row, column) = colour;
         }
@@ -140,8 +136,8 @@ void draw_entry_frame(IndexedPicture& picture, int top, uint8_t colour) {
 }
 
 // Size at which every text fits `width` x `height`.
-bool common_size(const std::string& font, const char* const* texts, int count, double tracking,
-                 int width, int height, double& size, std::string& error) {
+bool common_size(const std::string& font, const char* const* texts, int count, double tracking, int width, int height,
+                 double& size, std::string& error) {
     size = 4;
     for (double trial = 4; trial < 60; trial += 0.25) {
         for (int i = 0; i < count; ++i) {
@@ -156,8 +152,7 @@ bool common_size(const std::string& font, const char* const* texts, int count, d
 
 }  // namespace
 
-bool draw_menu_overlay_art(const ArtFonts& fonts, const Palette& palette,
-                           IndexedPicture& picture, std::string& error) {
+bool draw_menu_overlay_art(const ArtFonts& fonts, const Palette& palette, IndexedPicture& picture, std::string& error) {
     picture = IndexedPicture{};
     RgbLayer layer;
     for (Colour& c : layer.pixels) c = {63, 63, 63};
@@ -168,14 +163,13 @@ bool draw_menu_overlay_art(const ArtFonts& fonts, const Palette& palette,
     if (!fit_text(fonts.heading, "DIGEST", 6, 4, name.width, 9, digest, error)) return false;
     const int name_top = 12, name_left = 87;
     composite(layer, name, name_top, name_left, palette_colour(palette, kLabelGreen));
-    composite(layer, digest, name_top + name.height + 5,
-              name_left + (name.width - digest.width) / 2, palette_colour(palette, kEntryText));
+    composite(layer, digest, name_top + name.height + 5, name_left + (name.width - digest.width) / 2,
+              palette_colour(palette, kEntryText));
     paint_emblem(layer, palette, 29.5, 211.0, 18.5);
 
     // Menu entries, centred in their frames.
     double entry_size = 0;
-    if (!common_size(fonts.heading, kEntries, 4, 0.4, kFrameRight - kFrameLeft - 16, 8,
-                     entry_size, error)) {
+    if (!common_size(fonts.heading, kEntries, 4, 0.4, kFrameRight - kFrameLeft - 16, 8, entry_size, error)) {
         return false;
     }
     for (int i = 0; i < 4; ++i) {
@@ -221,8 +215,7 @@ bool draw_menu_overlay_art(const ArtFonts& fonts, const Palette& palette,
                 picture.at(row, column) = kMintWhite;
             }
         }
-        draw_pixel_text(picture, band.top + 1, centre - pixel_text_width(band.text) / 2,
-                        band.text, kMidGreen);
+        draw_pixel_text(picture, band.top + 1, centre - pixel_text_width(band.text) / 2, band.text, kMidGreen);
     }
 
     for (int i = 0; i < 4; ++i) {

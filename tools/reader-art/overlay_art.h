@@ -8,10 +8,9 @@
 #include "tools/reader-art/art_canvas.h"
 
 struct ArtFonts {
-    std::string name;     // the magazine's name
+    std::string name;  // the magazine's name
     std::string heading;  // DIGEST, the menu entries
 };
 
 bool draw_title_overlay(const ArtFonts& fonts, IndexedPicture& picture, std::string& error);
-bool draw_menu_overlay_art(const ArtFonts& fonts, const Palette& palette,
-                           IndexedPicture& picture, std::string& error);
+bool draw_menu_overlay_art(const ArtFonts& fonts, const Palette& palette, IndexedPicture& picture, std::string& error);

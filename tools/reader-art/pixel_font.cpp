@@ -52,8 +52,7 @@ int pixel_text_width(const std::string& text) {
     return width;
 }
 
-int draw_pixel_text(IndexedPicture& picture, int row, int column, const std::string& text,
-                    uint8_t colour) {
+int draw_pixel_text(IndexedPicture& picture, int row, int column, const std::string& text, uint8_t colour) {
     int x = column;
     for (size_t i = 0; i < text.size(); ++i) {
         const auto found = alphabet().find(text[i]);

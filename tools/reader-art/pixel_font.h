@@ -11,5 +11,4 @@
 // Width in pixels of `text` set in the pixel alphabet.
 int pixel_text_width(const std::string& text);
 // Draws `text` with its top-left pixel at (row, column); returns the width.
-int draw_pixel_text(IndexedPicture& picture, int row, int column, const std::string& text,
-                    uint8_t colour);
+int draw_pixel_text(IndexedPicture& picture, int row, int column, const std::string& text, uint8_t colour);

@@ -18,8 +18,7 @@ IndexedPicture test_backdrop() {
 
 namespace {
 
-void stamp_digits(IndexedPicture& picture, const GlyphBytes& font, const std::string& text,
-                  int row, int column) {
+void stamp_digits(IndexedPicture& picture, const GlyphBytes& font, const std::string& text, int row, int column) {
     for (size_t k = 0; k < text.size(); ++k) {
         const int glyph = text[k] - '0';
         for (int r = 0; r < kGlyphSide; ++r) {
@@ -39,9 +38,8 @@ void stamp_menu_digits(IndexedPicture& picture, const GlyphBytes& font, const st
     stamp_digits(picture, font, "0", 57, 101);
 }
 
-bool write_preview(const std::string& path, const IndexedPicture& backdrop,
-                   const IndexedPicture& overlay, const Palette& palette, int scale,
-                   std::string& error) {
+bool write_preview(const std::string& path, const IndexedPicture& backdrop, const IndexedPicture& overlay,
+                   const Palette& palette, int scale, std::string& error) {
     RgbImage image;
     image.width = kArtWidth * scale;
     image.height = kArtHeight * scale;
@@ -52,8 +50,7 @@ bool write_preview(const std::string& path, const IndexedPicture& backdrop,
             const uint8_t over = overlay.at(row, column);
             const uint8_t index = over != 0 ? over : backdrop.at(row, column);
             for (int k = 0; k < 3; ++k) {
-                image.rgb[(static_cast<size_t>(y) * image.width + x) * 3 + k] =
-                    dac_to_8bit(palette[3 * index + k]);
+                image.rgb[(static_cast<size_t>(y) * image.width + x) * 3 + k] = dac_to_8bit(palette[3 * index + k]);
             }
         }
     }

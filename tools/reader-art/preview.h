@@ -17,6 +17,5 @@ void stamp_menu_digits(IndexedPicture& picture, const GlyphBytes& font, const st
 // Lays `overlay`'s non-zero pixels over `backdrop` (only inside rows
 // top..bottom, columns left..right when given) and writes an RGB PNG
 // enlarged `scale` times.
-bool write_preview(const std::string& path, const IndexedPicture& backdrop,
-                   const IndexedPicture& overlay, const Palette& palette, int scale,
-                   std::string& error);
+bool write_preview(const std::string& path, const IndexedPicture& backdrop, const IndexedPicture& overlay,
+                   const Palette& palette, int scale, std::string& error);

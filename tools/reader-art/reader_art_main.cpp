@@ -29,8 +29,7 @@ int fail(const std::string& message) {
     return kExitFailure;
 }
 
-bool write_indexed(const std::string& path, const IndexedPicture& picture,
-                   const Palette& palette, std::string& error) {
+bool write_indexed(const std::string& path, const IndexedPicture& picture, const Palette& palette, std::string& error) {
     IndexedImage image;
     image.width = kArtWidth;
     image.height = kArtHeight;
@@ -45,14 +44,13 @@ bool write_indexed(const std::string& path, const IndexedPicture& picture,
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app("Draws the reader's built-in art as the editable sources in reader/data\n"
-                 "and the overlay previews in docs.",
-                 "vorel-reader-art");
+    CLI::App app(
+        "Draws the reader's built-in art as the editable sources in reader/data\n"
+        "and the overlay previews in docs.",
+        "vorel-reader-art");
     add_version_flag(app);
     std::string data_dir, docs_dir, vga_default;
-    app.add_option("--data", data_dir, "Where the sources go (reader/data)")
-        ->required()
-        ->type_name("DIR");
+    app.add_option("--data", data_dir, "Where the sources go (reader/data)")->required()->type_name("DIR");
     app.add_option("--docs", docs_dir, "Where the previews go (docs)")->required()->type_name("DIR");
     app.add_option("--vga-default", vga_default,
                    "The VGA's default mode 13h palette; without it the text palette's VGA part "
@@ -79,11 +77,9 @@ int main(int argc, char** argv) {
                             error)) {
         return fail(error);
     }
-    if (!write_file_atomically(data_dir + "/digit-font.txt", digit_font_text(), error))
-        return fail(error);
+    if (!write_file_atomically(data_dir + "/digit-font.txt", digit_font_text(), error)) return fail(error);
 
-    const ArtFonts fonts{std::string(kFontDir) + "DejaVuSerif-Bold.ttf",
-                         std::string(kFontDir) + "DejaVuSans-Bold.ttf"};
+    const ArtFonts fonts{std::string(kFontDir) + "DejaVuSerif-Bold.ttf", std::string(kFontDir) + "DejaVuSans-Bold.ttf"};
     IndexedPicture title, menu;
     if (!draw_title_overlay(fonts, title, error)) return fail("title overlay: " + error);
     if (!draw_menu_overlay_art(fonts, graphics_palette, menu, error)) {
@@ -99,10 +95,8 @@ int main(int argc, char** argv) {
     IndexedPicture menu_shown = menu;
     stamp_menu_digits(menu_shown, font, "12");
     const IndexedPicture backdrop = test_backdrop();
-    if (!write_preview(docs_dir + "/title-overlay.png", backdrop, title, graphics_palette,
-                       kPreviewScale, error) ||
-        !write_preview(docs_dir + "/menu-overlay.png", backdrop, menu_shown, graphics_palette,
-                       kPreviewScale, error)) {
+    if (!write_preview(docs_dir + "/title-overlay.png", backdrop, title, graphics_palette, kPreviewScale, error) ||
+        !write_preview(docs_dir + "/menu-overlay.png", backdrop, menu_shown, graphics_palette, kPreviewScale, error)) {
         return fail(error);
     }
     return 0;

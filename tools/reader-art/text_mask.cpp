@@ -19,25 +19,22 @@ struct Library {
 
 }  // namespace
 
-bool render_text(const std::string& font_path, double pixel_size, const std::string& text,
-                 double tracking, int supersample, TextMask& mask, std::string& error) {
+bool render_text(const std::string& font_path, double pixel_size, const std::string& text, double tracking,
+                 int supersample, TextMask& mask, std::string& error) {
     Library ft;
-    if (FT_Init_FreeType(&ft.library) != 0 ||
-        FT_New_Face(ft.library, font_path.c_str(), 0, &ft.face) != 0) {
+    if (FT_Init_FreeType(&ft.library) != 0 || FT_New_Face(ft.library, font_path.c_str(), 0, &ft.face) != 0) {
         error = font_path + ": cannot load font";
         return false;
     }
     const int scale = std::max(1, supersample);
-    FT_Set_Char_Size(ft.face, 0, static_cast<FT_F26Dot6>(std::lround(pixel_size * scale * 64)),
-                     72, 72);
-    const FT_Int32 load_flags =
-        FT_LOAD_RENDER | (scale > 1 ? FT_LOAD_NO_HINTING : FT_LOAD_TARGET_LIGHT);
+    FT_Set_Char_Size(ft.face, 0, static_cast<FT_F26Dot6>(std::lround(pixel_size * scale * 64)), 72, 72);
+    const FT_Int32 load_flags = FT_LOAD_RENDER | (scale > 1 ? FT_LOAD_NO_HINTING : FT_LOAD_TARGET_LIGHT);
 
     // Big canvas at the supersampled scale; the baseline sits at 2 em.
     const int em = static_cast<int>(std::ceil(pixel_size * scale));
     const int big_height = 4 * em;
-    const int big_width = static_cast<int>(text.size() + 2) * 2 * em +
-                          static_cast<int>(text.size() * std::abs(tracking) * scale) + 8;
+    const int big_width =
+        static_cast<int>(text.size() + 2) * 2 * em + static_cast<int>(text.size() * std::abs(tracking) * scale) + 8;
     std::vector<uint8_t> big(static_cast<size_t>(big_width) * big_height, 0);
     double pen = em;
     const int baseline = 2 * em;
@@ -110,8 +107,8 @@ bool render_text(const std::string& font_path, double pixel_size, const std::str
     return true;
 }
 
-bool fit_text(const std::string& font_path, const std::string& text, double tracking,
-              int supersample, int width, int height, TextMask& mask, std::string& error) {
+bool fit_text(const std::string& font_path, const std::string& text, double tracking, int supersample, int width,
+              int height, TextMask& mask, std::string& error) {
     TextMask best;
     for (double size = 4; size < 200; size += 0.25) {
         TextMask trial;

@@ -18,10 +18,10 @@ struct TextMask {
 // `pixel_size` is the em size in pixels; `tracking` extra pixels between
 // letters. With `supersample` > 1 the text is set that many times larger,
 // unhinted, and reduced, which keeps large letters true to their outlines.
-bool render_text(const std::string& font_path, double pixel_size, const std::string& text,
-                 double tracking, int supersample, TextMask& mask, std::string& error);
+bool render_text(const std::string& font_path, double pixel_size, const std::string& text, double tracking,
+                 int supersample, TextMask& mask, std::string& error);
 
 // The largest size (in steps of 0.25 px) whose ink is at most `width` wide
 // and `height` tall.
-bool fit_text(const std::string& font_path, const std::string& text, double tracking,
-              int supersample, int width, int height, TextMask& mask, std::string& error);
+bool fit_text(const std::string& font_path, const std::string& text, double tracking, int supersample, int width,
+              int height, TextMask& mask, std::string& error);

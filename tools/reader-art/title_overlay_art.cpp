@@ -115,8 +115,8 @@ bool draw_title_overlay(const ArtFonts& fonts, IndexedPicture& picture, std::str
             for (int dr = -1; dr <= 1 && !edge; ++dr) {
                 for (int dc = -1; dc <= 1 && !edge; ++dc) edge = is_letter(row + dr, column + dc);
             }
-            const bool shadow = is_letter(row - 2, column - 2) || is_letter(row - 2, column - 1) ||
-                                is_letter(row - 1, column - 2);
+            const bool shadow =
+                is_letter(row - 2, column - 2) || is_letter(row - 2, column - 1) || is_letter(row - 1, column - 2);
             if (edge || shadow) result.at(row, column) = kEllipseRing;
         }
     }

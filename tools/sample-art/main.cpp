@@ -38,16 +38,16 @@ Palette graphics_palette() {
 }
 
 // Tunnel geometry, in pixels as a monitor shows them (rows stretched).
-constexpr double kCentreX = 160.0;      // the mouth, centred on the screen
+constexpr double kCentreX = 160.0;  // the mouth, centred on the screen
 constexpr double kCentreY = 100.0;
-constexpr double kFarX = 171.0;         // the far end, a little up and right:
-constexpr double kFarY = 88.0;          // the tunnel bends
-constexpr double kDepth = 380.0;        // colour steps of perspective towards the far end
-constexpr double kSoftRadius = 50.0;    // how far out the far end's glow reaches
-constexpr double kWallSteps = 1.0;      // colour steps per pixel along the walls, added evenly
-constexpr int kRibs = 5;                // ribs along the walls, winding
-constexpr double kRibDepth = 10.0;      // colour steps
-constexpr double kRibWind = 1.3;        // turns of the ribs per cycle of depth
+constexpr double kFarX = 171.0;  // the far end, a little up and right:
+constexpr double kFarY = 88.0;  // the tunnel bends
+constexpr double kDepth = 380.0;  // colour steps of perspective towards the far end
+constexpr double kSoftRadius = 50.0;  // how far out the far end's glow reaches
+constexpr double kWallSteps = 1.0;  // colour steps per pixel along the walls, added evenly
+constexpr int kRibs = 5;  // ribs along the walls, winding
+constexpr double kRibDepth = 10.0;  // colour steps
+constexpr double kRibWind = 1.3;  // turns of the ribs per cycle of depth
 
 // Position in the colour cycle, 0 <= phase < 223, of the pixel (x, y).
 // Higher colours lie deeper, so the downward rotation carries every colour
@@ -64,8 +64,8 @@ double tunnel_phase(double x, double y) {
     const double dx = x - cx, dy = (y - cy) * kPixelAspect;
     const double radius = std::sqrt(dx * dx + dy * dy);
     const double angle = std::atan2(dy, dx);
-    const double depth = kDepth * kSoftRadius / std::sqrt(radius * radius + kSoftRadius * kSoftRadius) -
-                         kWallSteps * radius;
+    const double depth =
+        kDepth * kSoftRadius / std::sqrt(radius * radius + kSoftRadius * kSoftRadius) - kWallSteps * radius;
     // Ribs that wind along the walls, fading out towards the far end so that
     // they never crowd together there.
     const double fade = radius / (radius + 32.0);
@@ -83,8 +83,7 @@ uint8_t title_pixel(int x, int y) {
 std::array<uint8_t, 3> shown_colour(const Palette& palette, uint8_t index, int steps) {
     int entry = index;
     if (index >= 1 && index <= kCycle) entry = (index - 1 + steps) % kCycle + 1;
-    return {dac_to_8bit(palette[entry * 3]), dac_to_8bit(palette[entry * 3 + 1]),
-            dac_to_8bit(palette[entry * 3 + 2])};
+    return {dac_to_8bit(palette[entry * 3]), dac_to_8bit(palette[entry * 3 + 1]), dac_to_8bit(palette[entry * 3 + 2])};
 }
 
 std::vector<uint8_t> unpacked_overlay(const PackedItem& item) {
@@ -99,10 +98,8 @@ bool write_preview(const std::string& path, const IndexedImage& title, const Pal
         int steps;
         std::vector<uint8_t> overlay;  // 0 lets the picture through
     };
-    const Panel panels[] = {{0, {}},
-                            {112, {}},
-                            {40, unpacked_overlay(title_overlay_item)},
-                            {150, unpacked_overlay(menu_overlay_item)}};
+    const Panel panels[] = {
+        {0, {}}, {112, {}}, {40, unpacked_overlay(title_overlay_item)}, {150, unpacked_overlay(menu_overlay_item)}};
     RgbImage sheet;
     sheet.width = kWidth * 2;
     sheet.height = kShownHeight * 2;
@@ -115,8 +112,7 @@ bool write_preview(const std::string& path, const IndexedImage& title, const Pal
             for (int x = 0; x < kWidth; ++x) {
                 const int pixel = y * kHeight / kShownHeight * kWidth + x;
                 uint8_t index = title.pixels[pixel];
-                if (!panel.overlay.empty() && panel.overlay[pixel] != 0)
-                    index = panel.overlay[pixel];
+                if (!panel.overlay.empty() && panel.overlay[pixel] != 0) index = panel.overlay[pixel];
                 const auto rgb = shown_colour(palette, index, panel.steps);
                 uint8_t* out = &sheet.rgb[((top + y) * sheet.width + left + x) * 3];
                 out[0] = rgb[0];
@@ -173,8 +169,10 @@ bool check_title(const IndexedImage& title) {
             }
         }
     }
-    std::printf("title: largest colour-0 area %d pixels; largest step between neighbours %d; "
-                "neighbours across the 223/1 edge %d\n", largest_black, largest_step, seam);
+    std::printf(
+        "title: largest colour-0 area %d pixels; largest step between neighbours %d; "
+        "neighbours across the 223/1 edge %d\n",
+        largest_black, largest_step, seam);
     if (largest_black > kLargestBlack) {
         std::fprintf(stderr, "vorel-sample-art: an area of colour 0 over %d pixels\n", kLargestBlack);
         return false;
@@ -193,8 +191,7 @@ int main(int argc, char** argv) {
     add_version_flag(app);
     std::string out_path, preview_path;
     app.add_option("OUT", out_path, "The title picture to write")->required()->type_name("OUT.png");
-    app.add_option("PREVIEW", preview_path,
-                   "A sheet of four moments of the picture as a monitor shows it")
+    app.add_option("PREVIEW", preview_path, "A sheet of four moments of the picture as a monitor shows it")
         ->type_name("PREVIEW.png");
     if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
     const Palette palette = graphics_palette();

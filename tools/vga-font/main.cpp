@@ -32,8 +32,7 @@ void render_glyph(FT_Face face, int ascender, uint8_t code, std::array<uint8_t, 
     const char32_t c = code == 0 ? U' ' : cp437_to_unicode(code);
     const FT_UInt index = FT_Get_Char_Index(face, c);
     if (index == 0) return;
-    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME))
-        return;
+    if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME)) return;
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& bitmap = slot->bitmap;
     for (unsigned y = 0; y < bitmap.rows; ++y) {
@@ -62,8 +61,7 @@ bool render_font(const std::string& path, VgaFont& font, std::string& error) {
         return false;
     }
     const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
-    for (int code = 0; code < 256; ++code)
-        render_glyph(face, ascender, static_cast<uint8_t>(code), font[code]);
+    for (int code = 0; code < 256; ++code) render_glyph(face, ascender, static_cast<uint8_t>(code), font[code]);
     FT_Done_Face(face);
     FT_Done_FreeType(library);
     return true;
@@ -94,12 +92,8 @@ int main(int argc, char** argv) {
     CLI::App app("Renders the VGA 8x16 text font into a C++ table.", "vorel-vga-font");
     add_version_flag(app);
     std::string font_path, out_path;
-    app.add_option("FONT", font_path, "Px_IBM_VGA8.ttf of Debian's fonts-pc")
-        ->required()
-        ->type_name("FONT.ttf");
-    app.add_option("-o,--output", out_path, "The C++ file to write")
-        ->required()
-        ->type_name("OUT.cpp");
+    app.add_option("FONT", font_path, "Px_IBM_VGA8.ttf of Debian's fonts-pc")->required()->type_name("FONT.ttf");
+    app.add_option("-o,--output", out_path, "The C++ file to write")->required()->type_name("OUT.cpp");
     if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
 
     VgaFont font;

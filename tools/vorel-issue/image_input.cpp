@@ -13,13 +13,11 @@ constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1A\n", 8};
 constexpr std::string_view kJpegSignature{"\xFF\xD8\xFF", 3};
 
 std::string too_large(int64_t width, int64_t height, int64_t max_pixels) {
-    return "the picture is " + std::to_string(width) + "x" + std::to_string(height) +
-           ", more than the " + std::to_string(max_pixels / 1'000'000) +
-           " million pixels this tool takes; make it smaller first";
+    return "the picture is " + std::to_string(width) + "x" + std::to_string(height) + ", more than the " +
+           std::to_string(max_pixels / 1'000'000) + " million pixels this tool takes; make it smaller first";
 }
 
-bool decode_png(std::string_view bytes, RgbImage& image, std::string& error,
-                int64_t max_pixels) {
+bool decode_png(std::string_view bytes, RgbImage& image, std::string& error, int64_t max_pixels) {
     png_image png{};
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
@@ -63,8 +61,7 @@ void jpeg_message(j_common_ptr info, int level) {
     if (level < 0) jpeg_fail(info);
 }
 
-bool decode_jpeg(std::string_view bytes, RgbImage& image, std::string& error,
-                 int64_t max_pixels) {
+bool decode_jpeg(std::string_view bytes, RgbImage& image, std::string& error, int64_t max_pixels) {
     jpeg_decompress_struct info{};
     JpegError state{};
     info.err = jpeg_std_error(&state.manager);
@@ -77,8 +74,7 @@ bool decode_jpeg(std::string_view bytes, RgbImage& image, std::string& error,
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
-                 static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     const int64_t width = info.image_width, height = info.image_height;
     if (width * height > max_pixels) {
@@ -107,8 +103,7 @@ bool decode_jpeg(std::string_view bytes, RgbImage& image, std::string& error,
 
 }  // namespace
 
-bool decode_image(std::string_view bytes, RgbImage& image, std::string& error,
-                  int64_t max_pixels) {
+bool decode_image(std::string_view bytes, RgbImage& image, std::string& error, int64_t max_pixels) {
     image = {};
     bool decoded = false;
     if (bytes.empty()) {

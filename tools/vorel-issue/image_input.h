@@ -14,5 +14,4 @@ inline constexpr int64_t kMaxImagePixels = 200'000'000;
 // Decodes `bytes`, a PNG or JPEG file's contents. Transparent parts of a PNG
 // become black. A damaged or cut short file, or one of more than
 // `max_pixels` pixels, is an error that says what is wrong.
-bool decode_image(std::string_view bytes, RgbImage& image, std::string& error,
-                  int64_t max_pixels = kMaxImagePixels);
+bool decode_image(std::string_view bytes, RgbImage& image, std::string& error, int64_t max_pixels = kMaxImagePixels);

@@ -18,8 +18,7 @@ void put_i32(std::string& out, size_t at, int32_t v) {
 }
 
 uint16_t get_u16(std::string_view bytes, size_t at) {
-    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) |
-                                 static_cast<uint8_t>(bytes[at + 1]) << 8);
+    return static_cast<uint16_t>(static_cast<uint8_t>(bytes[at]) | static_cast<uint8_t>(bytes[at + 1]) << 8);
 }
 
 int32_t get_i32(std::string_view bytes, size_t at) {
@@ -29,13 +28,14 @@ int32_t get_i32(std::string_view bytes, size_t at) {
 }
 
 std::string section_name(int index) {
-    return "section " + std::to_string(index + 1) + " (" + std::string(section_title(index)) +
-           ")";
+    return "section " + std::to_string(index + 1) + " (" + std::string(section_title(index)) + ")";
 }
 
 }  // namespace
 
-std::string_view section_title(int index) { return section_titles[index + 1]; }
+std::string_view section_title(int index) {
+    return section_titles[index + 1];
+}
 
 std::string encode_directory(const IssueDirectory& directory) {
     std::string out(kDirectoryBytes, '\0');
@@ -70,8 +70,7 @@ std::string encode_issue(const IssueContent& content) {
     }
     std::string out(kDataFileSignature);
     out += encode_directory(directory);
-    out.append(reinterpret_cast<const char*>(content.title_picture.data()),
-               content.title_picture.size());
+    out.append(reinterpret_cast<const char*>(content.title_picture.data()), content.title_picture.size());
     out.resize(kDataFileHeadBytes, '\0');
     for (const std::string& text : content.sections) out += text;
     return out;
@@ -81,8 +80,8 @@ IssueReport examine_issue(std::string_view file) {
     IssueReport report;
     report.file_size = file.size();
     if (file.size() < static_cast<size_t>(kSignatureBytes)) {
-        report.problems.push_back("the file is " + std::to_string(file.size()) +
-                                  " bytes, shorter than the " + std::to_string(kSignatureBytes) +
+        report.problems.push_back("the file is " + std::to_string(file.size()) + " bytes, shorter than the " +
+                                  std::to_string(kSignatureBytes) +
                                   "-byte signature "
                                   "(the reader stops with run-time error 100)");
         return report;
@@ -106,8 +105,8 @@ IssueReport examine_issue(std::string_view file) {
     if (report.has_picture)
         report.title_picture = file.substr(kTitlePictureOffset, kTitlePictureBytes);
     else
-        report.problems.push_back("the file ends inside the " +
-                                  std::to_string(kTitlePictureBytes) + "-byte title picture "
+        report.problems.push_back("the file ends inside the " + std::to_string(kTitlePictureBytes) +
+                                  "-byte title picture "
                                   "(the reader stops with run-time error 100)");
 
     for (int s = 0; s < kSectionCount; ++s) {
@@ -121,9 +120,8 @@ IssueReport examine_issue(std::string_view file) {
         const int64_t start = section.start;
         const int64_t end = start + std::max<int64_t>(section.length, 0);
         if (start < 0 || end > static_cast<int64_t>(file.size())) {
-            report.problems.push_back(name + " lies outside the file (bytes " +
-                                      std::to_string(start) + " to " + std::to_string(end) +
-                                      " of a " + std::to_string(file.size()) + "-byte file)");
+            report.problems.push_back(name + " lies outside the file (bytes " + std::to_string(start) + " to " +
+                                      std::to_string(end) + " of a " + std::to_string(file.size()) + "-byte file)");
         } else if (start < kDataFileHeadBytes && section.length > 0) {
             report.notes.push_back(name + " starts inside the signature, directory or picture");
         }
@@ -133,8 +131,7 @@ IssueReport examine_issue(std::string_view file) {
         section.lines = count_reader_lines(section.bytes);
         if (section.lines > kMaxPoolLines)
             report.notes.push_back(name + " has " + std::to_string(section.lines) +
-                                   " lines; the reader shows at most the first " +
-                                   std::to_string(kMaxPoolLines));
+                                   " lines; the reader shows at most the first " + std::to_string(kMaxPoolLines));
     }
     return report;
 }

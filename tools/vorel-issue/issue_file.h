@@ -22,7 +22,7 @@ struct IssueDirectory {
 
 struct IssueContent {
     uint16_t issue_number = 0;
-    std::vector<uint8_t> title_picture;               // 64000 colour indices
+    std::vector<uint8_t> title_picture;  // 64000 colour indices
     std::array<std::string, kSectionCount> sections;  // bytes as the reader takes them
 };
 
@@ -38,7 +38,7 @@ struct SectionReport {
     int32_t start = 0;
     int32_t length = 0;
     std::string_view bytes;  // the part of the section that lies in the file
-    long lines = 0;          // as the reader counts them, over `bytes`
+    long lines = 0;  // as the reader counts them, over `bytes`
 };
 
 struct IssueReport {
@@ -50,7 +50,7 @@ struct IssueReport {
     std::string_view title_picture;  // empty unless has_picture
     std::array<SectionReport, kSectionCount> sections{};
     std::vector<std::string> problems;  // what the reader would meet
-    std::vector<std::string> notes;     // loads, but worth knowing
+    std::vector<std::string> notes;  // loads, but worth knowing
 };
 
 // Examines a file's bytes as the reader would load them. Views point into

@@ -19,8 +19,12 @@ IssueContent sample_content() {
 }
 
 // File offsets of the directory fields of section s, 1..3.
-size_t length_at(int s) { return kDirectoryOffset + kSectionLengthField + 4 * (s - 1); }
-size_t start_at(int s) { return kDirectoryOffset + kSectionStartField + 4 * (s - 1); }
+size_t length_at(int s) {
+    return kDirectoryOffset + kSectionLengthField + 4 * (s - 1);
+}
+size_t start_at(int s) {
+    return kDirectoryOffset + kSectionStartField + 4 * (s - 1);
+}
 
 void put_i32(std::string& file, size_t at, int32_t value) {
     for (int i = 0; i < 4; ++i) file[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -32,9 +36,9 @@ TEST(IssueFile, LaysOutHeadPictureAndSections) {
     ASSERT_EQ(file.size(), 64050u + 14 + 6 + 1);
     EXPECT_EQ(file.substr(0, 22), std::string("Vorel Digest Dat File\x1A"));
     const std::string expected_directory(
-        "\x00\x00"                            // unused
-        "\xEF\xBE"                            // issue number
-        "\x0E\x00\x00\x00\x06\x00\x00\x00\x01\x00\x00\x00"   // lengths
+        "\x00\x00"  // unused
+        "\xEF\xBE"  // issue number
+        "\x0E\x00\x00\x00\x06\x00\x00\x00\x01\x00\x00\x00"  // lengths
         "\x32\xFA\x00\x00\x40\xFA\x00\x00\x46\xFA\x00\x00",  // starts 64050, 64064, 64070
         28);
     EXPECT_EQ(file.substr(22, 28), expected_directory);
@@ -78,26 +82,56 @@ TEST(IssueFile, FindsWhatTheReaderWouldMeet) {
         const char* mentions;
     } cases[] = {
         {"shorter than the signature", good.substr(0, kSignatureBytes - 1), "signature"},
-        {"wrong end of signature", [&] { std::string f = good; f[kSignatureBytes - 1] = 0; return f; }(),
+        {"wrong end of signature",
+         [&] {
+             std::string f = good;
+             f[kSignatureBytes - 1] = 0;
+             return f;
+         }(),
          "signature"},
-        {"other letter case", [&] { std::string f = good; f[0] = 'v'; return f; }(), "signature"},
+        {"other letter case",
+         [&] {
+             std::string f = good;
+             f[0] = 'v';
+             return f;
+         }(),
+         "signature"},
         {"ends in the directory", good.substr(0, kTitlePictureOffset - 1), "directory"},
         {"ends in the picture", good.substr(0, kDataFileHeadBytes - 1), "picture"},
         {"section past the end", good.substr(0, good.size() - 1), "section 3"},
-        {"length 0", [&] { std::string f = good; put_i32(f, length_at(2), 0); return f; }(),
+        {"length 0",
+         [&] {
+             std::string f = good;
+             put_i32(f, length_at(2), 0);
+             return f;
+         }(),
          "section 2 (Newsletter) has length 0"},
-        {"negative length", [&] { std::string f = good; put_i32(f, length_at(1), -3); return f; }(),
+        {"negative length",
+         [&] {
+             std::string f = good;
+             put_i32(f, length_at(1), -3);
+             return f;
+         }(),
          "section 1 (Article) has length -3"},
-        {"negative start", [&] { std::string f = good; put_i32(f, start_at(3), -1); return f; }(),
+        {"negative start",
+         [&] {
+             std::string f = good;
+             put_i32(f, start_at(3), -1);
+             return f;
+         }(),
          "section 3"},
-        {"start far out", [&] { std::string f = good; put_i32(f, start_at(1), 0x7FFFFFFF); return f; }(),
+        {"start far out",
+         [&] {
+             std::string f = good;
+             put_i32(f, start_at(1), 0x7FFFFFFF);
+             return f;
+         }(),
          "outside the file"},
     };
     for (const auto& c : cases) {
         const IssueReport report = examine_issue(c.file);
         ASSERT_FALSE(report.problems.empty()) << c.name;
-        EXPECT_NE(report.problems[0].find(c.mentions), std::string::npos)
-            << c.name << ": " << report.problems[0];
+        EXPECT_NE(report.problems[0].find(c.mentions), std::string::npos) << c.name << ": " << report.problems[0];
     }
 }
 

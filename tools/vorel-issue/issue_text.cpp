@@ -29,8 +29,7 @@ std::string code_point_name(char32_t c) {
 // those bytes instead of showing them (and drops 00h), so their characters
 // cannot appear in a section.
 bool is_reader_control(uint8_t code) {
-    return code == 0x00 || code == 0x07 || code == 0x08 || code == kLineFeed ||
-           code == kCarriageReturn;
+    return code == 0x00 || code == 0x07 || code == 0x08 || code == kLineFeed || code == kCarriageReturn;
 }
 
 }  // namespace
@@ -39,13 +38,12 @@ PcText utf8_to_pc_text(std::string_view utf8) {
     PcText result;
     int line = 1;
     int column = 1;  // of the next character, in characters
-    int width = 0;   // bytes on this line so far
+    int width = 0;  // bytes on this line so far
     auto end_line = [&] {
         if (width > kLineBytes)
             result.warnings.push_back(
                 {line, 0,
-                 std::to_string(width) + " columns wide; the reader shows the first " +
-                     std::to_string(kLineBytes)});
+                 std::to_string(width) + " columns wide; the reader shows the first " + std::to_string(kLineBytes)});
         ++line;
         column = 1;
         width = 0;
@@ -67,15 +65,13 @@ PcText utf8_to_pc_text(std::string_view utf8) {
         }
         if (*c == kCarriageReturn && pos < utf8.size() && utf8[pos] == '\n') continue;
         if (*c == kCarriageReturn) {
-            result.errors.push_back(
-                {line, column, "carriage return without a line feed; end lines with LF or CR LF"});
+            result.errors.push_back({line, column, "carriage return without a line feed; end lines with LF or CR LF"});
             ++column;
             continue;
         }
         const std::optional<uint8_t> code = unicode_to_cp437(*c);
         if (!code) {
-            result.errors.push_back(
-                {line, column, code_point_name(*c) + " has no code page 437 character"});
+            result.errors.push_back({line, column, code_point_name(*c) + " has no code page 437 character"});
         } else if (is_reader_control(*code)) {
             char byte_name[8];
             std::snprintf(byte_name, sizeof byte_name, "%02Xh", *code);
@@ -87,8 +83,7 @@ PcText utf8_to_pc_text(std::string_view utf8) {
             // Only a real tab: the circle itself (as extract writes the byte)
             // is what the author sees and gets.
             if (*c == kTab)
-                result.warnings.push_back(
-                    {line, column, "tab: the reader does not expand tabs, it shows one circle"});
+                result.warnings.push_back({line, column, "tab: the reader does not expand tabs, it shows one circle"});
             result.bytes += static_cast<char>(*code);
             ++width;
         }

@@ -16,8 +16,8 @@ struct TextNote {
 };
 
 struct PcText {
-    std::string bytes;               // code page 437, CR LF line ends
-    std::vector<TextNote> errors;    // any error: the text cannot be used
+    std::string bytes;  // code page 437, CR LF line ends
+    std::vector<TextNote> errors;  // any error: the text cannot be used
     std::vector<TextNote> warnings;  // usable, but the reader shows it otherwise
 };
 

@@ -95,8 +95,7 @@ TEST(IssueText, BackToUtf8GivesTheAuthorsText) {
 TEST(IssueText, EveryShowableByteSurvivesTheRoundTrip) {
     std::string pc;
     for (int code = 1; code < 256; ++code)
-        if (code != 7 && code != 8 && code != 9 && code != 10 && code != 13)
-            pc += static_cast<char>(code);
+        if (code != 7 && code != 8 && code != 9 && code != 10 && code != 13) pc += static_cast<char>(code);
     const PcText back = utf8_to_pc_text(pc_text_to_utf8(pc));
     EXPECT_TRUE(back.errors.empty());
     EXPECT_EQ(back.bytes, pc);

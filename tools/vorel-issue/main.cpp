@@ -23,7 +23,6 @@
 
 namespace {
 
-
 const char* const kDescription =
     "vorel-issue makes and examines Vorel.dat, the file that holds one issue of\n"
     "Vorel Digest: its number, its title picture and the texts of the sections\n"
@@ -51,10 +50,8 @@ const char* const kExtractDescription =
     "Writes title.png (with the reader's graphics palette), article.txt,\n"
     "newsletter.txt and memberlist.txt (UTF-8, LF) into DIR.";
 
-const std::array<const char*, kSectionCount> kSectionOptions = {"--article", "--newsletter",
-                                                                "--memberlist"};
-const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "newsletter.txt",
-                                                              "memberlist.txt"};
+const std::array<const char*, kSectionCount> kSectionOptions = {"--article", "--newsletter", "--memberlist"};
+const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "newsletter.txt", "memberlist.txt"};
 
 int failure(const std::string& message) {
     std::cerr << "vorel-issue: " << message << "\n";
@@ -94,17 +91,17 @@ bool load_title_picture(const std::string& path, std::vector<uint8_t>& pixels) {
     }
     png_image header{};
     header.version = PNG_IMAGE_VERSION;
-    const bool is_png =
-        png_image_begin_read_from_memory(&header, bytes.data(), bytes.size()) != 0;
+    const bool is_png = png_image_begin_read_from_memory(&header, bytes.data(), bytes.size()) != 0;
     std::vector<std::string> problems;
     const std::string kind = picture_kind(bytes, header, is_png);
     if (!is_png || !(header.format & PNG_FORMAT_FLAG_COLORMAP))
-        problems.push_back("it is " + kind + "; the reader's colours come from the indices of "
+        problems.push_back("it is " + kind +
+                           "; the reader's colours come from the indices of "
                            "an indexed (palette) PNG");
     if (is_png && (header.width != kScreenWidth || header.height != kScreenHeight))
-        problems.push_back("it is " + std::to_string(header.width) + "x" +
-                           std::to_string(header.height) + " pixels; the reader's screen is " +
-                           std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight));
+        problems.push_back("it is " + std::to_string(header.width) + "x" + std::to_string(header.height) +
+                           " pixels; the reader's screen is " + std::to_string(kScreenWidth) + "x" +
+                           std::to_string(kScreenHeight));
     if (is_png) png_image_free(&header);
     IndexedImage image;
     if (problems.empty() && !read_png_indexed(path, image, error)) problems.push_back(error);
@@ -121,8 +118,7 @@ bool load_title_picture(const std::string& path, std::vector<uint8_t>& pixels) {
     for (uint8_t index : image.pixels) {
         if (index >= kFirstFixedColour) ++fixed;
         if (index >= kFirstFrameEntry && index <= kLastFrameEntry) ++highlighted;
-        if (index >= image.palette.size() || image.palette[index] != reader_palette[index])
-            ++recoloured;
+        if (index >= image.palette.size() || image.palette[index] != reader_palette[index]) ++recoloured;
     }
     if (fixed > 0)
         std::cerr << "vorel-issue: warning: " << path << ": " << fixed
@@ -163,8 +159,8 @@ bool load_section_text(const std::string& path, std::string& pc_bytes) {
         return false;
     }
     if (const long lines = count_reader_lines(text.bytes); lines > kMaxPoolLines)
-        std::cerr << "vorel-issue: warning: " << path << ": " << lines
-                  << " lines; the reader shows at most the first " << kMaxPoolLines << "\n";
+        std::cerr << "vorel-issue: warning: " << path << ": " << lines << " lines; the reader shows at most the first "
+                  << kMaxPoolLines << "\n";
     pc_bytes = text.bytes;
     return true;
 }
@@ -173,8 +169,7 @@ int run_build(const BuildOptions& options) {
     IssueContent content;
     content.issue_number = static_cast<uint16_t>(options.number);
     bool ok = load_title_picture(options.title, content.title_picture);
-    for (int s = 0; s < kSectionCount; ++s)
-        ok = load_section_text(options.texts[s], content.sections[s]) && ok;
+    for (int s = 0; s < kSectionCount; ++s) ok = load_section_text(options.texts[s], content.sections[s]) && ok;
     if (!ok) return failure("nothing written to " + options.output);
 
     const std::string file = encode_issue(content);
@@ -203,16 +198,14 @@ int run_info(const std::string& path) {
         for (int s = 0; s < kSectionCount; ++s) {
             const SectionReport& section = report.sections[s];
             std::printf("section %d   %-10s  start %10d  length %10d  lines %6ld\n", s + 1,
-                        std::string(section_title(s)).c_str(), section.start, section.length,
-                        section.lines);
+                        std::string(section_title(s)).c_str(), section.start, section.length, section.lines);
         }
     }
     for (const std::string& note : report.notes) std::printf("note: %s\n", note.c_str());
-    for (const std::string& problem : report.problems)
-        std::printf("problem: %s\n", problem.c_str());
+    for (const std::string& problem : report.problems) std::printf("problem: %s\n", problem.c_str());
     if (!report.problems.empty()) {
-        std::printf("%zu problem%s: the reader cannot show this file as intended\n",
-                    report.problems.size(), report.problems.size() == 1 ? "" : "s");
+        std::printf("%zu problem%s: the reader cannot show this file as intended\n", report.problems.size(),
+                    report.problems.size() == 1 ? "" : "s");
         return kExitFailure;
     }
     std::printf("the reader will show this file as intended\n");
@@ -226,8 +219,7 @@ int run_extract(const std::string& path, const std::string& directory) {
     if (!read_whole_file(path, file, error)) return failure(error);
     const IssueReport report = examine_issue(file);
     if (!report.has_picture)
-        return failure(path + ": " +
-                       (report.problems.empty() ? "not an issue file" : report.problems[0]));
+        return failure(path + ": " + (report.problems.empty() ? "not an issue file" : report.problems[0]));
     if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
         return failure("cannot create " + directory + ": " + std::strerror(errno));
 
@@ -247,13 +239,10 @@ int run_extract(const std::string& path, const std::string& directory) {
 
     for (int s = 0; s < kSectionCount; ++s) {
         const std::string path = directory + "/" + kSectionFiles[s];
-        if (!write_file_atomically(path, pc_text_to_utf8(report.sections[s].bytes), error))
-            return failure(error);
+        if (!write_file_atomically(path, pc_text_to_utf8(report.sections[s].bytes), error)) return failure(error);
     }
-    for (const std::string& problem : report.problems)
-        std::cerr << "vorel-issue: warning: " << problem << "\n";
-    std::cout << "wrote title.png, article.txt, newsletter.txt, memberlist.txt to " << directory
-              << "\n";
+    for (const std::string& problem : report.problems) std::cerr << "vorel-issue: warning: " << problem << "\n";
+    std::cout << "wrote title.png, article.txt, newsletter.txt, memberlist.txt to " << directory << "\n";
     return kExitOk;
 }
 
@@ -323,10 +312,9 @@ int run_title(const TitleCommand& command) {
         fixed.kind = FixedParts::Kind::mask;
         if (!read_picture_file(command.fixed, fixed.mask)) return kExitFailure;
         if (fixed.mask.width != input.width || fixed.mask.height != input.height)
-            return failure(command.fixed + ": the mask is " + std::to_string(fixed.mask.width) +
-                           "x" + std::to_string(fixed.mask.height) + ", the picture " +
-                           std::to_string(input.width) + "x" + std::to_string(input.height) +
-                           "; they must be the same size");
+            return failure(command.fixed + ": the mask is " + std::to_string(fixed.mask.width) + "x" +
+                           std::to_string(fixed.mask.height) + ", the picture " + std::to_string(input.width) + "x" +
+                           std::to_string(input.height) + "; they must be the same size");
     }
     IndexedImage title;
     title.width = kScreenWidth;
@@ -337,8 +325,7 @@ int run_title(const TitleCommand& command) {
     std::string error;
     if (!command.preview.empty()) {
         std::vector<RgbImage> frames;
-        if (!capture_title_preview(title.pixels, static_cast<uint16_t>(command.number), frames,
-                                   error) ||
+        if (!capture_title_preview(title.pixels, static_cast<uint16_t>(command.number), frames, error) ||
             !write_preview_gif(command.preview, frames, error))
             return failure(error + "; nothing written");
     }
@@ -383,8 +370,7 @@ int main(int argc, char** argv) {
     for (int s = 0; s < kSectionCount; ++s)
         build_command
             ->add_option(kSectionOptions[s], build.texts[s],
-                         "The text of section " + std::to_string(s + 1) + ", " +
-                             std::string(section_title(s)))
+                         "The text of section " + std::to_string(s + 1) + ", " + std::string(section_title(s)))
             ->required()
             ->check(not_empty)
             ->type_name("TEXT.txt");
@@ -396,8 +382,7 @@ int main(int argc, char** argv) {
     std::string extract_path, extract_directory;
     CLI::App* extract_command = app.add_subcommand("extract", kExtractDescription);
     extract_command->add_option("FILE", extract_path, "The issue file")->required();
-    extract_command->add_option("DIR", extract_directory, "Where the files go; made if missing")
-        ->required();
+    extract_command->add_option("DIR", extract_directory, "Where the files go; made if missing")->required();
 
     TitleCommand title;
     CLI::App* title_command = app.add_subcommand("title", kTitleDescription);
@@ -417,8 +402,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 16))
         ->capture_default_str()
         ->type_name("N");
-    title_command->add_option("--fixed", title.fixed, "Parts in the fixed colours")
-        ->type_name("MASK.png|all");
+    title_command->add_option("--fixed", title.fixed, "Parts in the fixed colours")->type_name("MASK.png|all");
     title_command->add_flag("--no-dither", title.no_dither, "No dithering in the fixed colours");
     title_command->add_option("--preview", title.preview, "An animated GIF as the reader shows it")
         ->type_name("PREVIEW.gif");

@@ -74,15 +74,13 @@ void draw_fixed_parts(const RgbImage& screen, const std::vector<bool>& fixed, bo
             const struct {
                 int dx, dy;
                 double share;
-            } spread[] = {{ahead, 0, 7 / 16.0}, {-ahead, 1, 3 / 16.0}, {0, 1, 5 / 16.0},
-                          {ahead, 1, 1 / 16.0}};
+            } spread[] = {{ahead, 0, 7 / 16.0}, {-ahead, 1, 3 / 16.0}, {0, 1, 5 / 16.0}, {ahead, 1, 1 / 16.0}};
             for (const auto& s : spread) {
                 const int nx = x + s.dx, ny = y + s.dy;
                 if (nx < 0 || nx >= width || ny >= height) continue;
                 const size_t next = static_cast<size_t>(ny) * width + nx;
                 if (!fixed[next]) continue;
-                for (int c = 0; c < 3; ++c)
-                    colour[next][c] += (wanted[c] - palette[entry][c]) * s.share;
+                for (int c = 0; c < 3; ++c) colour[next][c] += (wanted[c] - palette[entry][c]) * s.share;
             }
         }
     }
@@ -108,8 +106,7 @@ std::vector<std::array<uint8_t, 3>> reader_graphics_palette_rgb() {
 std::vector<uint8_t> fixed_colour_entries() {
     std::vector<uint8_t> entries = {0};
     for (int entry = kFirstFixedColour; entry <= 255; ++entry)
-        if (entry < kFirstFrameEntry || entry > kLastFrameEntry)
-            entries.push_back(static_cast<uint8_t>(entry));
+        if (entry < kFirstFrameEntry || entry > kLastFrameEntry) entries.push_back(static_cast<uint8_t>(entry));
     return entries;
 }
 
@@ -133,12 +130,11 @@ FittedImage fit_to_screen(const RgbImage& image, TitleFit fit) {
             from_y = (height - from_h) / 2;
         }
     } else {
-        const double scale = std::min(kScreenWidth / static_cast<double>(width),
-                                      kSquareHeight / static_cast<double>(height));
+        const double scale =
+            std::min(kScreenWidth / static_cast<double>(width), kSquareHeight / static_cast<double>(height));
         to_w = std::clamp(static_cast<int>(std::lround(width * scale)), 1, kScreenWidth);
-        to_h = std::clamp(
-            static_cast<int>(std::lround(height * scale * kScreenHeight / kSquareHeight)), 1,
-            kScreenHeight);
+        to_h =
+            std::clamp(static_cast<int>(std::lround(height * scale * kScreenHeight / kSquareHeight)), 1, kScreenHeight);
         to_x = (kScreenWidth - to_w) / 2;
         to_y = (kScreenHeight - to_h) / 2;
     }
@@ -154,8 +150,7 @@ FittedImage fit_to_screen(const RgbImage& image, TitleFit fit) {
     return fitted;
 }
 
-std::vector<uint8_t> make_title_picture(const RgbImage& image, const TitleOptions& options,
-                                        const FixedParts& fixed) {
+std::vector<uint8_t> make_title_picture(const RgbImage& image, const TitleOptions& options, const FixedParts& fixed) {
     const FittedImage fitted = fit_to_screen(image, options.fit);
     std::vector<bool> in_fixed(fitted.covered.size(), fixed.kind == FixedParts::Kind::all);
     if (fixed.kind == FixedParts::Kind::mask) {

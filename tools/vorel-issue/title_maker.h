@@ -14,14 +14,14 @@
 
 enum class TitleFit {
     crop,  // fill the screen, cutting what sticks out
-    pad,   // show the whole picture, black bars where it does not reach
+    pad,  // show the whole picture, black bars where it does not reach
 };
 
 struct TitleOptions {
     TitleFit fit = TitleFit::crop;
     double black_below = 0.08;  // brightness 0..1 under which a pixel is colour 0
-    int turns = 1;              // times the brightness range goes round the ramp
-    bool dither = true;         // error diffusion in the fixed colours
+    int turns = 1;  // times the brightness range goes round the ramp
+    bool dither = true;  // error diffusion in the fixed colours
 };
 
 // Which parts are drawn in the fixed colours: none, all, or where a mask
@@ -50,5 +50,4 @@ FittedImage fit_to_screen(const RgbImage& image, TitleFit fit);
 
 // The title picture: 64000 colour indices of the reader's graphics palette.
 // `fixed.mask`, when given, must have the size of `image`.
-std::vector<uint8_t> make_title_picture(const RgbImage& image, const TitleOptions& options,
-                                        const FixedParts& fixed);
+std::vector<uint8_t> make_title_picture(const RgbImage& image, const TitleOptions& options, const FixedParts& fixed);

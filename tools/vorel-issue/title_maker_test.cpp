@@ -37,7 +37,7 @@ TEST(TitleMaker, FitKeepsTheScreensShape) {
         TitleFit fit;
         int columns, rows;  // covered, centred
     } cases[] = {
-        {640, 480, TitleFit::crop, 320, 200}, {640, 480, TitleFit::pad, 320, 200},
+        {640, 480, TitleFit::crop, 320, 200},  {640, 480, TitleFit::pad, 320, 200},
         {1600, 600, TitleFit::crop, 320, 200}, {1600, 600, TitleFit::pad, 320, 100},
         {480, 1000, TitleFit::pad, 115, 200},  {1, 1, TitleFit::pad, 240, 200},  // a square stays square
     };

@@ -60,8 +60,7 @@ int run_reader(const std::string& reader, const std::string& dir, const std::str
         dup2(null, 0);
         dup2(null, 1);
         dup2(null, 2);
-        execl(reader.c_str(), reader.c_str(), "--headless", "--keys", script.c_str(),
-              static_cast<char*>(nullptr));
+        execl(reader.c_str(), reader.c_str(), "--headless", "--keys", script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
@@ -85,8 +84,8 @@ RgbImage to_four_by_three(const RgbImage& screen) {
 
 }  // namespace
 
-bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number,
-                           std::vector<RgbImage>& frames, std::string& error) {
+bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number, std::vector<RgbImage>& frames,
+                           std::string& error) {
     const std::string reader = reader_path();
     if (access(reader.c_str(), X_OK) != 0) {
         error = "the preview runs the reader, which is not beside vorel-issue (" + reader + ")";
@@ -101,8 +100,7 @@ bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number,
     content.issue_number = number;
     content.title_picture = title;
     for (std::string& text : content.sections) text = "Preview\r\n";
-    bool ok = write_file_atomically(dir + "/" + std::string(kDataFileName), encode_issue(content),
-                                    error);
+    bool ok = write_file_atomically(dir + "/" + std::string(kDataFileName), encode_issue(content), error);
     if (ok) {
         const int code = run_reader(reader, dir, key_script(dir));
         if (code != 0) {
@@ -121,8 +119,7 @@ bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number,
     return ok;
 }
 
-bool write_preview_gif(const std::string& path, const std::vector<RgbImage>& frames,
-                       std::string& error) {
+bool write_preview_gif(const std::string& path, const std::vector<RgbImage>& frames, std::string& error) {
     return write_atomically_with(
         path,
         [&](const std::string& temp, std::string& write_error) {
@@ -134,14 +131,12 @@ bool write_preview_gif(const std::string& path, const std::vector<RgbImage>& fra
             };
             if (gif == nullptr) return gif_failed(code);
             EGifSetGifVersion(gif, true);
-            bool ok = EGifPutScreenDesc(gif, kPreviewWidth, kPreviewHeight, 8, 0, nullptr) ==
-                      GIF_OK;
+            bool ok = EGifPutScreenDesc(gif, kPreviewWidth, kPreviewHeight, 8, 0, nullptr) == GIF_OK;
             // Loop for ever (the application extension browsers know).
             static const char kLoopName[] = "NETSCAPE2.0";
             GifByteType loop[3] = {1, 0, 0};
             ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-                 EGifPutExtensionBlock(gif, 11, kLoopName) == GIF_OK &&
-                 EGifPutExtensionBlock(gif, 3, loop) == GIF_OK &&
+                 EGifPutExtensionBlock(gif, 11, kLoopName) == GIF_OK && EGifPutExtensionBlock(gif, 3, loop) == GIF_OK &&
                  EGifPutExtensionTrailer(gif) == GIF_OK;
             for (const RgbImage& frame : frames) {
                 if (!ok) break;
@@ -172,13 +167,10 @@ bool write_preview_gif(const std::string& path, const std::vector<RgbImage>& fra
                 const size_t length = EGifGCBToExtension(&timing, extension);
                 ColorMapObject* map = GifMakeMapObject(256, colours.data());
                 ok = map != nullptr &&
-                     EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length),
-                                      extension) == GIF_OK &&
-                     EGifPutImageDesc(gif, 0, 0, frame.width, frame.height, false, map) ==
-                         GIF_OK;
+                     EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK &&
+                     EGifPutImageDesc(gif, 0, 0, frame.width, frame.height, false, map) == GIF_OK;
                 for (int y = 0; ok && y < frame.height; ++y)
-                    ok = EGifPutLine(gif, &pixels[static_cast<size_t>(y) * frame.width],
-                                     frame.width) == GIF_OK;
+                    ok = EGifPutLine(gif, &pixels[static_cast<size_t>(y) * frame.width], frame.width) == GIF_OK;
                 GifFreeMapObject(map);
             }
             const int last_error = gif->Error;

@@ -20,9 +20,8 @@ inline constexpr int kPreviewHeight = 240;
 
 // Runs the reader on an issue numbered `number` with `title` (64000 colour
 // indices) and returns its screens, scaled to 4:3.
-bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number,
-                           std::vector<RgbImage>& frames, std::string& error);
+bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number, std::vector<RgbImage>& frames,
+                           std::string& error);
 
 // Writes `frames` (each of at most 256 colours) as a looping animated GIF.
-bool write_preview_gif(const std::string& path, const std::vector<RgbImage>& frames,
-                       std::string& error);
+bool write_preview_gif(const std::string& path, const std::vector<RgbImage>& frames, std::string& error);
