@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -59,11 +59,7 @@ TEST_F(InterruptsTest, TicksAreDeliveredOnlyAtServiceCalls) {
 
 class EveryCallTest : public InterruptsTest {
 protected:
-    HostOptions options() const override {
-        HostOptions o;
-        o.tick_every_call = true;
-        return o;
-    }
+    HostOptions options() const override { return {.tick_every_call = true}; }
 };
 
 TEST_F(EveryCallTest, DebugOptionDeliversATickAtEveryEligibleCall) {
