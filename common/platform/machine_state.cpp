@@ -8,7 +8,6 @@
 #include "common/platform/default_palettes.h"
 #include "common/platform/machine.h"
 #include "common/platform/machine_view.h"
-#include "common/platform/program.h"
 #include "common/platform/session.h"
 
 namespace {
