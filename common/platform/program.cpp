@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/issue_format/issue_size.h"
 #include "common/platform/machine.h"
 #include "common/platform/machine_view.h"
 #include "common/platform/session.h"
@@ -52,6 +53,7 @@ void begin_session(const HostOptions& options, const std::vector<std::string>& d
     s.default_pace = info ? info->default_pace : 0;
     s.data_file = info && info->data_file ? info->data_file : "";
     s.data_file_missing = false;
+    s.data_file_too_large = 0;
     s.host = std::move(host);
     s.heap_blocks.clear();
     s.open_handles.clear();
@@ -157,6 +159,11 @@ namespace {
 // the host adds where it looked.
 void explain_missing_data_file(const ProgramInfo& info) {
     const Session& s = g_session;
+    if (s.data_file_too_large > 0) {
+        const std::string name = s.options.data_path.empty() ? s.data_file : s.options.data_path;
+        std::fprintf(stderr, "%s: %s\n", info.name, issue_too_large(name, s.data_file_too_large).c_str());
+        return;
+    }
     if (!s.data_file_missing) return;
     if (!s.options.data_path.empty()) {
         std::fprintf(stderr, "%s: no file %s (given with --data)\n", info.name, s.options.data_path.c_str());
