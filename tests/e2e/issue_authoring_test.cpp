@@ -179,11 +179,16 @@ TEST_F(IssueAuthoring, TheOneSizeLimitAtItsEdge) {
     EXPECT_EQ(refused.err, "reader: Over.dat: 567,859" + words + "\n");
 }
 
-// The sample issue, extracted and built again, is the same file to the byte.
+// The sample issue, extracted, gives back its texts as written (the default
+// conversion changes nothing in them), and built again is the same file to
+// the byte.
 TEST_F(IssueAuthoring, SampleExtractedAndBuiltAgainIsTheSameFile) {
     const std::string sample = bin_dir() + "/../Vorel.dat";
     ASSERT_TRUE(std::filesystem::exists(sample));
     ASSERT_EQ(tool({"extract", sample, "out"}).exit_code, 0);
+    const std::string samples = std::string(VOREL_E2E_DATA) + "/../../../samples/";
+    for (const char* text : {"article.txt", "newsletter.txt", "memberlist.txt"})
+        EXPECT_EQ(read_file(dir_ + "/out/" + text), read_file(samples + text)) << text;
     const ProcessResult again =
         tool({"build", "-o", "Again.dat", "--number", "12", "--title", "out/title.png", "--article", "out/article.txt",
               "--newsletter", "out/newsletter.txt", "--memberlist", "out/memberlist.txt"});
