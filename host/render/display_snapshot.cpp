@@ -49,6 +49,45 @@ void copy_changed_cells(Array& held, const Array& current, int cell_bytes, Chang
     }
 }
 
+// Adds columns first..end of picture row `row` (rows arrive top to bottom):
+// to the rectangle above when it ends on the row before and the columns
+// overlap, otherwise as a rectangle of its own, or to the last one when
+// there are as many as can be told.
+void add_row_span(ChangedArea& area, int row, int first, int end) {
+    add_cells(area, row, first, end);
+    if (area.rect_count > 0) {
+        ChangedRect& last = area.rects[area.rect_count - 1];
+        const bool touches = last.end_row == row && first < last.end_column && end > last.first_column;
+        if (touches || area.rect_count == kMaxChangedRects) {
+            last.end_row = row + 1;
+            last.first_column = std::min(last.first_column, first);
+            last.end_column = std::max(last.end_column, end);
+            return;
+        }
+    }
+    area.rects[area.rect_count++] = ChangedRect{row, row + 1, first, end};
+}
+
+// The picture's pixels that show another colour than in the snapshot (a new
+// colour index, or an index whose colour `moved`), copied into it.
+void copy_changed_pixels(DisplaySnapshot& snapshot, const Machine& machine, const std::array<bool, 256>& moved,
+                         bool any_moved, ChangedArea& area) {
+    if (!any_moved && std::memcmp(snapshot.graphics.data(), machine.graphics.data(), kPictureBytes) == 0) return;
+    for (int row = 0; row < kScreenHeight; ++row) {
+        uint8_t* was = snapshot.graphics.data() + row * kScreenWidth;
+        const uint8_t* is = machine.graphics.data() + row * kScreenWidth;
+        auto differs = [&](int x) { return was[x] != is[x] || moved[is[x]]; };
+        if (!any_moved && std::memcmp(was, is, kScreenWidth) == 0) continue;
+        int first = 0;
+        while (first < kScreenWidth && !differs(first)) ++first;
+        if (first == kScreenWidth) continue;
+        int last = kScreenWidth - 1;
+        while (!differs(last)) --last;
+        add_row_span(area, row, first, last + 1);
+        std::memcpy(was, is, kScreenWidth);
+    }
+}
+
 }  // namespace
 
 ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns) {
@@ -60,17 +99,25 @@ ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, u
     bool all = !snapshot.valid || snapshot.mode != machine.bios_mode;
     snapshot.valid = true;
     snapshot.mode = machine.bios_mode;
-    all |= copy_if_different(snapshot.dac, machine.dac.entries);
-    if (!graphics) all |= copy_if_different(snapshot.attribute_palette, machine.attribute_palette);
     if (graphics) {
-        // Everything anyway: a copy, without comparing (a palette rotation
-        // gets here at every tick).
+        // The colour entries that moved (a palette rotation, at every tick).
+        std::array<bool, 256> moved{};
+        bool any_moved = false;
+        if (std::memcmp(snapshot.dac.data(), machine.dac.entries.data(), sizeof(snapshot.dac)) != 0) {
+            for (int entry = 0; entry < 256; ++entry) {
+                moved[entry] = std::memcmp(&snapshot.dac[entry * 3], &machine.dac.entries[entry * 3], 3) != 0;
+                any_moved |= moved[entry];
+            }
+            snapshot.dac = machine.dac.entries;
+        }
         if (all) {
             snapshot.graphics = machine.graphics;
         } else {
-            copy_changed_cells(snapshot.graphics, machine.graphics, 1, area);
+            copy_changed_pixels(snapshot, machine, moved, any_moved, area);
         }
     } else {
+        all |= copy_if_different(snapshot.dac, machine.dac.entries);
+        all |= copy_if_different(snapshot.attribute_palette, machine.attribute_palette);
         if (all) {
             snapshot.text = machine.text;
         } else {
@@ -103,6 +150,7 @@ ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, u
         area.end_row = area.rows;
         area.first_column = 0;
         area.end_column = area.columns;
+        area.rect_count = 0;
     }
     return area;
 }

@@ -21,10 +21,23 @@ struct DisplaySnapshot {
     uint64_t blink_phase = 0;  // text mode: cursor and blinking characters
 };
 
+// Rows first_row..end_row and columns first_column..end_column (ends
+// exclusive).
+struct ChangedRect {
+    int first_row = 0;
+    int end_row = 0;
+    int first_column = 0;
+    int end_column = 0;
+};
+
+// The most rectangles a change is told in; more are joined.
+constexpr int kMaxChangedRects = 16;
+
 // The part of the display that changed: rows first_row..end_row and columns
 // first_column..end_column (ends exclusive), out of `rows` x `columns`: the
 // picture's lines and pixels in mode 13h, the character rows and columns in
-// text mode.
+// text mode. In mode 13h also as up to kMaxChangedRects rectangles within
+// it, top to bottom, no two sharing a row (rect_count 0: the area is one).
 struct ChangedArea {
     int first_row = 0;
     int end_row = 0;
@@ -32,9 +45,13 @@ struct ChangedArea {
     int end_column = 0;
     int rows = 0;
     int columns = 0;
+    std::array<ChangedRect, kMaxChangedRects> rects{};
+    int rect_count = 0;
     bool empty() const { return end_row <= first_row; }
 };
 
 // Takes a new snapshot of `machine` at `now_ns` and says what differs from
-// the one held (everything when none was held).
+// the one held (everything when none was held). New colours in mode 13h
+// change the pixels of the entries that moved, and only those: a palette
+// rotation leaves the rest of the picture alone.
 ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns);
