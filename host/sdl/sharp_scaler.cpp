@@ -108,6 +108,31 @@ ScaleTaps nearest_taps(int source_size, int target_size) {
     return taps;
 }
 
+ScaleTaps text_taps(int source_size, int target_size) {
+    if (source_size <= 0 || target_size < source_size) return sharp_taps(source_size, target_size);
+    ScaleTaps taps;
+    for (int t = 0; t < target_size; ++t) {
+        // Target pixel t covers source positions t..t+1 times source/target:
+        // in target_size-ths, from `begin` to `end`, within one or two source pixels.
+        const int64_t begin = static_cast<int64_t>(t) * source_size;
+        const int64_t end = begin + source_size;
+        const int s = static_cast<int>(begin / target_size);
+        const int64_t boundary = static_cast<int64_t>(s + 1) * target_size;
+        // The next pixel's share of the target pixel, in source_size-ths.
+        const int64_t next = std::max<int64_t>(0, end - boundary);
+        int source = s;
+        uint16_t weight = 0;
+        if (3 * next >= 2 * source_size) {
+            source = s + 1;
+        } else if (3 * next > source_size) {
+            weight = static_cast<uint16_t>((next * 256 + source_size / 2) / source_size);
+        }
+        taps.source.push_back(source);
+        taps.weight.push_back(weight);
+    }
+    return taps;
+}
+
 namespace {
 
 // The target lines or columns that show source lines or columns `changed`
@@ -154,6 +179,36 @@ void scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, 
     }
 }
 
+// sharp_scale where the width is a whole multiple `factor` of the source's:
+// a window line is source pixels first..first+count repeated, and a line on
+// the edge between two blocks is the mix of two source rows, mixed at the
+// source's width (a factor fewer pixels) before it is repeated.
+void scale_lines_whole(SharpScaler& scaler, const uint32_t* source, int source_width, LineSpan lines, LineSpan columns,
+                       int factor, uint8_t* target, int pitch) {
+    const int first = columns.first / factor;
+    const int count = (columns.end - columns.first) / factor;
+    uint32_t* mixed = scaler.line[0].data();
+    int mixed_row = -1;
+    uint32_t mixed_weight = 0;
+    for (int y = lines.first; y < lines.end; ++y) {
+        uint32_t* out = reinterpret_cast<uint32_t*>(target + static_cast<size_t>(y) * pitch) + columns.first;
+        const int s = scaler.rows.source[y];
+        const uint32_t w = scaler.rows.weight[y];
+        const uint32_t* upper = source + static_cast<size_t>(s) * source_width + first;
+        if (w == 0) {
+            repeat_pixels(upper, count, factor, out);
+            continue;
+        }
+        if (mixed_row != s || mixed_weight != w) {
+            mix_lines(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(upper + source_width),
+                      w, reinterpret_cast<uint8_t*>(mixed), static_cast<size_t>(count) * 4);
+            mixed_row = s;
+            mixed_weight = w;
+        }
+        repeat_pixels(mixed, count, factor, out);
+    }
+}
+
 }  // namespace
 
 ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
@@ -171,12 +226,7 @@ ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_wi
     const int factor = whole_factor(scaler.columns, source_width);
     if (factor > 0) {
         // Whole multiples: the shown columns begin and end on a source pixel.
-        const int first = shown.columns.first / factor;
-        const int count = (shown.columns.end - shown.columns.first) / factor;
-        scale_lines(scaler, source, source_width, shown.lines, shown.columns, target, pitch,
-                    [&](const uint32_t* row, uint32_t* out) {
-                        repeat_pixels(row + first, count, factor, out + shown.columns.first);
-                    });
+        scale_lines_whole(scaler, source, source_width, shown.lines, shown.columns, factor, target, pitch);
     } else {
         scale_lines(scaler, source, source_width, shown.lines, shown.columns, target, pitch,
                     [&](const uint32_t* row, uint32_t* out) { scale_row(scaler.columns, shown.columns, row, out); });

@@ -287,7 +287,7 @@ private:
             return;
         }
         render_text_rows(m, now, image_, changed.first_row, changed.end_row);
-        present_view(view_, image_, changed, whole);
+        present_text(view_, image_, changed, whole);
     }
 
     void take_screenshot() {
