@@ -500,6 +500,75 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowScaling,
                              return std::string(info.param.name);
                          });
 
+// Text sharpness at one window size: grey edge pixels (luminance 40..215)
+// per white text pixel (above 215) in the middle of the first Newsletter
+// page, at most `most`.
+struct SharpTextCase {
+    const char* name;
+    int window_width, window_height;
+    double most;
+};
+
+void PrintTo(const SharpTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+double grey_edges_per_white_pixel(const RgbImage& image) {
+    int grey = 0;
+    int white = 0;
+    for (int y = image.height / 4; y < image.height * 3 / 4; ++y) {
+        for (int x = image.width / 4; x < image.width * 3 / 4; ++x) {
+            const uint8_t* p = pixel_at(image, x, y);
+            const double luminance = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+            if (luminance > 215) {
+                ++white;
+            } else if (luminance >= 40) {
+                ++grey;
+            }
+        }
+    }
+    return white == 0 ? 1e9 : static_cast<double>(grey) / white;
+}
+
+class WindowText : public WindowTest, public ::testing::WithParamInterface<SharpTextCase> {};
+
+TEST_P(WindowText, IsAsSharpAsTheWindowAllows) {
+    const SharpTextCase& c = GetParam();
+    if (!find_program("import")) GTEST_SKIP() << "ImageMagick's import is needed";
+    auto reader = start_reader({"--scale", "1", "/-"});
+    const unsigned long window = wait_for_window();
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(xdotool({"windowmove", std::to_string(window), "0", "0"}).exit_code, 0);
+    EXPECT_EQ(
+        xdotool({"windowsize", std::to_string(window), std::to_string(c.window_width), std::to_string(c.window_height)})
+            .exit_code,
+        0);
+    xdotool({"windowfocus", std::to_string(window)});
+    std::this_thread::sleep_for(500ms);
+    keys({"space"});
+    std::this_thread::sleep_for(1000ms);
+    keys({"Down", "Return"});
+    std::this_thread::sleep_for(2500ms);
+    std::optional<RgbImage> captured = capture(window);
+    ASSERT_TRUE(captured.has_value());
+    ASSERT_EQ(captured->width, c.window_width);
+    const double ratio = grey_edges_per_white_pixel(*captured);
+    RecordProperty("grey_edges_per_white_pixel", std::to_string(ratio));
+    EXPECT_LE(ratio, c.most) << c.name;
+}
+
+// The bounds: half of what the window showed before text was drawn at its
+// own resolution (1.60 and 1.19 to 1.25 at the two usual sizes), and no
+// worse than then where the window is narrower than the text screen (2.00
+// at 640x480).
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowText,
+                         ::testing::Values(SharpTextCase{"Default", 960, 720, 0.80},
+                                           SharpTextCase{"Larger", 1280, 960, 0.595},
+                                           SharpTextCase{"Smaller", 640, 480, 2.0}),
+                         [](const ::testing::TestParamInfo<SharpTextCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST_F(WindowTest, ScaleLargerThanTheDesktopIsCutWithAWarning) {
     // The screen is 1280x1024: the 320x240 picture fits four times.
     auto reader = start_reader({"--scale", "16", "/-"});
