@@ -187,11 +187,11 @@ EOF
 }
 
 results="$work/results"
-# One line of results: variant scenario program% server% peakMB windowMS drawnBy endMS run
+# One line of results: variant scenario program% server% peakMB windowMS drawnBy endMS round
 record() {
     local name=$(echo $variant | tr ' ' ',')
     [ ${#builds[@]} -gt 1 ] && name="$(basename "$(dirname "$build")")${name:+,}$name"
-    echo "$name|$*||$run" >> "$results"
+    echo "$name|$*|$run" >> "$results"
 }
 
 run_reader() {  # label, keys before measuring, reader arguments...
@@ -203,7 +203,7 @@ run_reader() {  # label, keys before measuring, reader arguments...
     sleep 1
     [ -n "$keys" ] && { xdotool key --delay 100 $keys; sleep 2; }
     local drawn=$(drawn_by)
-    record "$label|$(cpu_shares)|$(peak_mb)|$window_ms|$drawn"
+    record "$label|$(cpu_shares)|$(peak_mb)|$window_ms|$drawn|"
     finish
 }
 
@@ -211,7 +211,7 @@ run_intro() {
     launch "$build/bin/intro"
     sleep 2
     local drawn=$(drawn_by)
-    record "intro globe|$(cpu_shares)|$(peak_mb)|$window_ms|$drawn"
+    record "intro globe|$(cpu_shares)|$(peak_mb)|$window_ms|$drawn|"
     finish
 }
 
@@ -229,26 +229,26 @@ time_ending() {  # label, how: INT, TERM or close
     wait "$program_pid" 2>/dev/null || true
     local ended=$(now_ns)
     program_pid=
-    record "$1||||||$(( (ended - started) / 1000000 ))|"
+    record "$1||||||$(( (ended - started) / 1000000 ))"
     sleep 0.2
 }
 
 # The reference: the emulator waiting for a key in its program, with its
 # default settings (its own configuration file goes to the work folder).
 run_emulator() {
-    local name=$variant
+    local name=${variant:-}
     variant=" "
     window_name="DOSBox"
     launch env HOME="$work" dosbox -noconsole -c "mount c $work/dos" -c "c:" -c "WAITKEY.COM"
     window_name="Vorel Digest"
     sleep 2
-    echo "emulator|emulator (dosbox), key wait|$(cpu_shares)|$(peak_mb)|$window_ms|dosbox|||$run" >> "$results"
+    echo "emulator|emulator (dosbox), key wait|$(cpu_shares)|$(peak_mb)|$window_ms|dosbox||$run" >> "$results"
     variant=$name
     finish
 }
 
 # Other work on the machine shows in the figures: say how busy it was.
-echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; $runs runs, median"
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc --all) cores (this run on $(nproc)); $runs runs, median"
 for run in $(seq "$runs"); do
     run_emulator
     for build in "${builds[@]}"; do for variant in "${variants[@]}"; do

@@ -1,6 +1,7 @@
 #include "host/render/display_snapshot.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -49,21 +50,39 @@ void copy_changed_cells(Array& held, const Array& current, int cell_bytes, Chang
     }
 }
 
-// Adds columns first..end of picture row `row` (rows arrive top to bottom):
-// to the rectangle above when it ends on the row before and the columns
-// overlap, otherwise as a rectangle of its own, or to the last one when
-// there are as many as can be told.
-void add_row_span(ChangedArea& area, int row, int first, int end) {
+// Unchanged pixels between two changed ones in a row: fewer than this many
+// are taken along into one run (a rectangle each costs more than a few pixels).
+constexpr int kRunGap = 16;
+// The most runs a row is told in; the last takes in the rest.
+constexpr int kMaxRunsPerRow = 4;
+
+// Adds a run of changed pixels, columns first..end of picture row `row`
+// (rows arrive top to bottom): to a rectangle that ended on the row before
+// with nearly the same columns, or as a rectangle of its own, or, when
+// there are as many as can be told, to the last one.
+void add_run(ChangedArea& area, int row, int first, int end) {
     add_cells(area, row, first, end);
-    if (area.rect_count > 0) {
-        ChangedRect& last = area.rects[area.rect_count - 1];
-        const bool touches = last.end_row == row && first < last.end_column && end > last.first_column;
-        if (touches || area.rect_count == kMaxChangedRects) {
-            last.end_row = row + 1;
-            last.first_column = std::min(last.first_column, first);
-            last.end_column = std::max(last.end_column, end);
+    for (int i = area.rect_count - 1; i >= 0; --i) {
+        ChangedRect& r = area.rects[i];
+        if (r.end_row < row) break;  // rectangles are in order of their last rows
+        if (r.end_row == row && std::abs(r.first_column - first) < kRunGap && std::abs(r.end_column - end) < kRunGap) {
+            r.end_row = row + 1;
+            r.first_column = std::min(r.first_column, first);
+            r.end_column = std::max(r.end_column, end);
+            // Keep the order of last rows: move it after those that end earlier.
+            for (int j = i; j + 1 < area.rect_count && area.rects[j + 1].end_row < r.end_row; ++j) {
+                std::swap(area.rects[j], area.rects[j + 1]);
+            }
             return;
         }
+    }
+    if (area.rect_count == kMaxChangedRects) {
+        ChangedRect& last = area.rects[kMaxChangedRects - 1];
+        last.first_row = std::min(last.first_row, row);
+        last.end_row = std::max(last.end_row, row + 1);
+        last.first_column = std::min(last.first_column, first);
+        last.end_column = std::max(last.end_column, end);
+        return;
     }
     area.rects[area.rect_count++] = ChangedRect{row, row + 1, first, end};
 }
@@ -76,15 +95,22 @@ void copy_changed_pixels(DisplaySnapshot& snapshot, const Machine& machine, cons
     for (int row = 0; row < kScreenHeight; ++row) {
         uint8_t* was = snapshot.graphics.data() + row * kScreenWidth;
         const uint8_t* is = machine.graphics.data() + row * kScreenWidth;
-        auto differs = [&](int x) { return was[x] != is[x] || moved[is[x]]; };
         if (!any_moved && std::memcmp(was, is, kScreenWidth) == 0) continue;
-        int first = 0;
-        while (first < kScreenWidth && !differs(first)) ++first;
-        if (first == kScreenWidth) continue;
-        int last = kScreenWidth - 1;
-        while (!differs(last)) --last;
-        add_row_span(area, row, first, last + 1);
-        std::memcpy(was, is, kScreenWidth);
+        // The row's runs of changed pixels, short gaps taken along.
+        int runs[kMaxRunsPerRow][2];
+        int count = 0;
+        for (int x = 0; x < kScreenWidth; ++x) {
+            if (was[x] == is[x] && !moved[is[x]]) continue;
+            if (count > 0 && (x - runs[count - 1][1] < kRunGap || count == kMaxRunsPerRow)) {
+                runs[count - 1][1] = x + 1;
+            } else {
+                runs[count][0] = x;
+                runs[count][1] = x + 1;
+                ++count;
+            }
+        }
+        for (int i = 0; i < count; ++i) add_run(area, row, runs[i][0], runs[i][1]);
+        if (count > 0) std::memcpy(was, is, kScreenWidth);
     }
 }
 
@@ -145,6 +171,10 @@ ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, u
         snapshot.cursor_row = machine.cursor_row;
         snapshot.blink_phase = phase;
     }
+    // Told top to bottom, left to right.
+    std::sort(area.rects.begin(), area.rects.begin() + area.rect_count, [](const ChangedRect& a, const ChangedRect& b) {
+        return a.first_row != b.first_row ? a.first_row < b.first_row : a.first_column < b.first_column;
+    });
     if (all) {
         area.first_row = 0;
         area.end_row = area.rows;

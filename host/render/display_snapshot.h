@@ -37,7 +37,8 @@ constexpr int kMaxChangedRects = 16;
 // first_column..end_column (ends exclusive), out of `rows` x `columns`: the
 // picture's lines and pixels in mode 13h, the character rows and columns in
 // text mode. In mode 13h also as up to kMaxChangedRects rectangles within
-// it, top to bottom, no two sharing a row (rect_count 0: the area is one).
+// it that hold every changed pixel, top to bottom and left to right
+// (rect_count 0: the area is one).
 struct ChangedArea {
     int first_row = 0;
     int end_row = 0;

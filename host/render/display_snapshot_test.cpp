@@ -107,4 +107,21 @@ TEST(DisplaySnapshot, TellsAPaletteRotationAsTheRectanglesOfItsColours) {
     EXPECT_EQ(area.end_row, 39 * 4 + 3);
 }
 
+TEST(DisplaySnapshot, LeavesOutWhatTheRotatingColoursSurround) {
+    // A background of colour 50 all around a box of colour 60 (the menu's
+    // boxes on its cycling background): a rotation of 50 is told as the
+    // rows above and below and the columns either side, never the box;
+    // short gaps in a row (a line of another colour) are taken along.
+    static Machine m;
+    m.bios_mode = kModeGraphics;
+    static DisplaySnapshot snapshot;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 320; ++x) m.graphics[y * 320 + x] = (y >= 10 && y < 20 && x >= 100 && x < 200) ? 60 : 50;
+    }
+    m.graphics[5 * 320 + 160] = 61;
+    update_snapshot(snapshot, m, 0);
+    m.dac.entries[50 * 3 + 2] = 40;
+    EXPECT_EQ(rects(snapshot, m), "0-10 0-320, 10-20 0-100, 10-20 200-320, 20-30 0-320");
+}
+
 }  // namespace

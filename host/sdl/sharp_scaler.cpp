@@ -180,32 +180,34 @@ void scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, 
 }
 
 // sharp_scale where the width is a whole multiple `factor` of the source's:
-// a window line is source pixels first..first+count repeated, and a line on
-// the edge between two blocks is the mix of two source rows, mixed at the
-// source's width (a factor fewer pixels) before it is repeated.
+// a source row is repeated across once into a line of its own, copied to
+// each window line that shows it alone; a line on the edge between two
+// blocks is the mix of two source rows, mixed at the source's width (a
+// factor fewer pixels) and then repeated.
 void scale_lines_whole(SharpScaler& scaler, const uint32_t* source, int source_width, LineSpan lines, LineSpan columns,
                        int factor, uint8_t* target, int pitch) {
     const int first = columns.first / factor;
     const int count = (columns.end - columns.first) / factor;
-    uint32_t* mixed = scaler.line[0].data();
-    int mixed_row = -1;
-    uint32_t mixed_weight = 0;
+    const size_t bytes = static_cast<size_t>(columns.end - columns.first) * 4;
+    uint32_t* repeated = scaler.line[0].data() + columns.first;
+    uint32_t* mixed = scaler.line[1].data();
+    int repeated_row = -1;
     for (int y = lines.first; y < lines.end; ++y) {
-        uint32_t* out = reinterpret_cast<uint32_t*>(target + static_cast<size_t>(y) * pitch) + columns.first;
+        uint8_t* out = target + static_cast<size_t>(y) * pitch + static_cast<size_t>(columns.first) * 4;
         const int s = scaler.rows.source[y];
         const uint32_t w = scaler.rows.weight[y];
         const uint32_t* upper = source + static_cast<size_t>(s) * source_width + first;
         if (w == 0) {
-            repeat_pixels(upper, count, factor, out);
+            if (repeated_row != s) {
+                repeat_pixels(upper, count, factor, repeated);
+                repeated_row = s;
+            }
+            std::memcpy(out, repeated, bytes);
             continue;
         }
-        if (mixed_row != s || mixed_weight != w) {
-            mix_lines(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(upper + source_width),
-                      w, reinterpret_cast<uint8_t*>(mixed), static_cast<size_t>(count) * 4);
-            mixed_row = s;
-            mixed_weight = w;
-        }
-        repeat_pixels(mixed, count, factor, out);
+        mix_lines(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(upper + source_width), w,
+                  reinterpret_cast<uint8_t*>(mixed), static_cast<size_t>(count) * 4);
+        repeat_pixels(mixed, count, factor, reinterpret_cast<uint32_t*>(out));
     }
 }
 

@@ -364,6 +364,46 @@ TEST_F(WindowTest, ShowsWhatTheHeadlessRunDumpsAndEndsWhenClosed) {
     EXPECT_EQ(read_file(dir_ + "/stderr.txt").find("rror"), std::string::npos) << read_file(dir_ + "/stderr.txt");
 }
 
+TEST_F(WindowTest, CyclingColoursShowOnePhaseEverywhere) {
+    // Only the rectangles of the colours that moved are redrawn at each
+    // palette rotation: every pixel of the window must still show the same
+    // moment of the rotation, one of those the headless run dumps tick after
+    // tick over more than a whole turn of the colours.
+    if (!find_program("import")) GTEST_SKIP() << "ImageMagick's import is needed";
+    std::string script = "wait:500 Space wait:1000";
+    constexpr int kMoments = 240;
+    for (int i = 0; i < kMoments; ++i) script += " dump:p" + std::to_string(i) + " wait:55";
+    const std::string dir = make_temp_dir("window-cycling");
+    std::filesystem::copy_file(issue_, dir + "/Vorel.dat");
+    ProcessResult run =
+        run_process({bin_dir() + "/reader", "--headless", "--idle-limit", "100", "--keys", script}, dir);
+    ASSERT_NE(run.exit_code, -1) << run.err;
+    std::vector<RgbImage> moments;
+    for (int i = 0; i < kMoments; ++i) moments.push_back(load_png(dir + "/p" + std::to_string(i) + ".png"));
+
+    // Square pixels at twice the size: every pixel of mode 13h is 2x2.
+    auto reader = start_reader({"--scale", "2", "--no-aspect"});
+    const unsigned long window = wait_for_window();
+    ASSERT_NE(window, 0u);
+    xdotool({"windowfocus", std::to_string(window)});
+    std::this_thread::sleep_for(500ms);
+    keys({"space"});
+    std::this_thread::sleep_for(1500ms);
+    // Stopped while it draws, a capture may hold half a frame: a few tries.
+    bool one_moment = false;
+    for (int attempt = 0; attempt < 3 && !one_moment; ++attempt) {
+        reader->signal(SIGSTOP);
+        std::optional<RgbImage> captured = capture(window);
+        reader->signal(SIGCONT);
+        ASSERT_TRUE(captured.has_value());
+        ASSERT_EQ(captured->width, 640);
+        const RgbImage shown = downsample(*captured, 2);
+        for (const RgbImage& moment : moments) one_moment |= shown.rgb == moment.rgb;
+        std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_TRUE(one_moment) << "the window shows colours of different moments";
+}
+
 // The window's scaling at one window size: where the menu (320x200) must
 // appear, and whether the window scales by whole multiples only.
 struct ScalingCase {
