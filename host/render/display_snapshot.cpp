@@ -138,8 +138,23 @@ ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, u
         }
         if (all) {
             snapshot.graphics = machine.graphics;
+            snapshot.moved_area_known = false;
+        } else if (any_moved && snapshot.moved_area_known && moved == snapshot.moved &&
+                   std::memcmp(snapshot.graphics.data(), machine.graphics.data(), kPictureBytes) == 0) {
+            // The same colours moved over the same picture as last time (a
+            // rotation, tick after tick): the same rectangles.
+            const auto [rows, columns] = std::pair{area.rows, area.columns};
+            area = snapshot.moved_area;
+            area.rows = rows;
+            area.columns = columns;
         } else {
+            const bool same_picture =
+                std::memcmp(snapshot.graphics.data(), machine.graphics.data(), kPictureBytes) == 0;
             copy_changed_pixels(snapshot, machine, moved, any_moved, area);
+            // Kept for the next rotation when they are the moved colours' alone.
+            snapshot.moved_area_known = any_moved && same_picture;
+            snapshot.moved = moved;
+            snapshot.moved_area = area;
         }
     } else {
         all |= copy_if_different(snapshot.dac, machine.dac.entries);

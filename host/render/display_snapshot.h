@@ -9,18 +9,6 @@
 
 #include "common/platform/machine_view.h"
 
-struct DisplaySnapshot {
-    bool valid = false;
-    uint8_t mode = 0;
-    std::array<uint8_t, kPictureBytes> graphics{};
-    std::array<uint8_t, kTextScreenBytes> text{};
-    Palette dac{};
-    std::array<uint8_t, 16> attribute_palette{};
-    uint8_t cursor_column = 0;
-    uint8_t cursor_row = 0;
-    uint64_t blink_phase = 0;  // text mode: cursor and blinking characters
-};
-
 // Rows first_row..end_row and columns first_column..end_column (ends
 // exclusive).
 struct ChangedRect {
@@ -49,6 +37,23 @@ struct ChangedArea {
     std::array<ChangedRect, kMaxChangedRects> rects{};
     int rect_count = 0;
     bool empty() const { return end_row <= first_row; }
+};
+
+struct DisplaySnapshot {
+    bool valid = false;
+    uint8_t mode = 0;
+    std::array<uint8_t, kPictureBytes> graphics{};
+    std::array<uint8_t, kTextScreenBytes> text{};
+    Palette dac{};
+    std::array<uint8_t, 16> attribute_palette{};
+    uint8_t cursor_column = 0;
+    uint8_t cursor_row = 0;
+    uint64_t blink_phase = 0;  // text mode: cursor and blinking characters
+    // Mode 13h: the colour entries that moved last and the pixels that show
+    // them, when nothing else changed then (a palette rotation repeats them).
+    bool moved_area_known = false;
+    std::array<bool, 256> moved{};
+    ChangedArea moved_area;
 };
 
 // Takes a new snapshot of `machine` at `now_ns` and says what differs from

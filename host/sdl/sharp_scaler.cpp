@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // `p` and `q` mixed, `w` / 256 of `q`, byte by byte (bytes 0 and 2
@@ -39,6 +43,46 @@ void repeat_pixels(const uint32_t* row, int count, uint32_t* out) {
         for (int k = 0; k < kFactor; ++k) out[k] = row[x];
     }
 }
+
+#if defined(__SSE2__)
+// The common factors four source pixels at a time, by shuffles (the
+// compiler does not find them for a repeat).
+template <>
+void repeat_pixels<2>(const uint32_t* row, int count, uint32_t* out) {
+    int x = 0;
+    for (; x + 4 <= count; x += 4, out += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 1, 0, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 2, 2)));
+    }
+    for (; x < count; ++x, out += 2) out[0] = out[1] = row[x];
+}
+
+template <>
+void repeat_pixels<3>(const uint32_t* row, int count, uint32_t* out) {
+    int x = 0;
+    for (; x + 4 <= count; x += 4, out += 12) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 0, 0, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 1, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 2)));
+    }
+    for (; x < count; ++x, out += 3) out[0] = out[1] = out[2] = row[x];
+}
+
+template <>
+void repeat_pixels<4>(const uint32_t* row, int count, uint32_t* out) {
+    int x = 0;
+    for (; x + 4 <= count; x += 4, out += 16) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 0, 0, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 1, 1, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 2, 2)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+    for (; x < count; ++x, out += 4) out[0] = out[1] = out[2] = out[3] = row[x];
+}
+#endif
 
 void repeat_pixels(const uint32_t* row, int count, int factor, uint32_t* out) {
     switch (factor) {

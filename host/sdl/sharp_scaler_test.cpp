@@ -124,6 +124,20 @@ TEST(SharpScale, BlendsChannelsApart) {
     EXPECT_EQ(at(0, 1), 0u);
 }
 
+TEST(SharpScale, WholeMultiplesRepeatEveryPixel) {
+    // Nine pixels (more than four at a time) two, three and four times across.
+    const std::vector<uint32_t> source{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (int factor = 2; factor <= 4; ++factor) {
+        SharpScaler scaler;
+        scaler.columns = sharp_taps(9, 9 * factor);
+        scaler.rows = sharp_taps(1, 1);
+        std::vector<uint32_t> target(9 * factor, 0);
+        sharp_scale(scaler, source.data(), 9, 1, ImageSpan{{0, 1}, {0, 9}}, reinterpret_cast<uint8_t*>(target.data()),
+                    9 * factor * 4, 9 * factor, 1);
+        for (int x = 0; x < 9 * factor; ++x) EXPECT_EQ(target[x], static_cast<uint32_t>(x / factor + 1)) << factor;
+    }
+}
+
 TEST(SharpScale, WholeMultiplesAcrossBlendLinesAsWell) {
     // The same checkerboard three times across (whole pixels) and 2.5 times
     // down: the middle line a blend, repeated as the others; a changed
