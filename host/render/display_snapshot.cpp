@@ -96,18 +96,35 @@ void copy_changed_pixels(DisplaySnapshot& snapshot, const Machine& machine, cons
         uint8_t* was = snapshot.graphics.data() + row * kScreenWidth;
         const uint8_t* is = machine.graphics.data() + row * kScreenWidth;
         if (!any_moved && std::memcmp(was, is, kScreenWidth) == 0) continue;
-        // The row's runs of changed pixels, short gaps taken along.
+        // Which pixels changed, without a branch per pixel; then the runs,
+        // unchanged stretches skipped eight pixels at a time.
+        alignas(8) uint8_t changed[kScreenWidth];
+        if (any_moved) {
+            for (int x = 0; x < kScreenWidth; ++x) changed[x] = static_cast<uint8_t>((was[x] != is[x]) | moved[is[x]]);
+        } else {
+            for (int x = 0; x < kScreenWidth; ++x) changed[x] = static_cast<uint8_t>(was[x] != is[x]);
+        }
         int runs[kMaxRunsPerRow][2];
         int count = 0;
-        for (int x = 0; x < kScreenWidth; ++x) {
-            if (was[x] == is[x] && !moved[is[x]]) continue;
-            if (count > 0 && (x - runs[count - 1][1] < kRunGap || count == kMaxRunsPerRow)) {
-                runs[count - 1][1] = x + 1;
+        int x = 0;
+        for (;;) {
+            uint64_t eight = 0;
+            while (x + 8 <= kScreenWidth && (std::memcpy(&eight, changed + x, 8), eight == 0)) x += 8;
+            while (x < kScreenWidth && changed[x] == 0) ++x;
+            if (x == kScreenWidth) break;
+            // A run from x to its last changed pixel before a gap of kRunGap.
+            int last = x;
+            for (int y = x + 1; y < kScreenWidth && y - last < kRunGap; ++y) {
+                if (changed[y] != 0) last = y;
+            }
+            if (count == kMaxRunsPerRow) {
+                runs[count - 1][1] = last + 1;
             } else {
                 runs[count][0] = x;
-                runs[count][1] = x + 1;
+                runs[count][1] = last + 1;
                 ++count;
             }
+            x = last + 1;
         }
         for (int i = 0; i < count; ++i) add_run(area, row, runs[i][0], runs[i][1]);
         if (count > 0) std::memcpy(was, is, kScreenWidth);
