@@ -156,22 +156,30 @@ ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, u
         if (all) {
             snapshot.graphics = machine.graphics;
             snapshot.moved_area_known = false;
-        } else if (any_moved && snapshot.moved_area_known && moved == snapshot.moved &&
-                   std::memcmp(snapshot.graphics.data(), machine.graphics.data(), kPictureBytes) == 0) {
-            // The same colours moved over the same picture as last time (a
-            // rotation, tick after tick): the same rectangles.
+        } else if (!any_moved || std::memcmp(snapshot.graphics.data(), machine.graphics.data(), kPictureBytes) != 0) {
+            copy_changed_pixels(snapshot, machine, moved, any_moved, area);
+            if (!area.empty()) snapshot.moved_area_known = false;  // a new picture
+        } else {
+            // Only colours moved over the same picture (a rotation, tick
+            // after tick): the pixels of the colours that moved since the
+            // picture was last drawn, found again only when another colour
+            // joins them.
+            bool known = snapshot.moved_area_known;
+            for (int entry = 0; entry < 256 && known; ++entry) known = !moved[entry] || snapshot.moved[entry];
+            if (!known) {
+                for (int entry = 0; entry < 256; ++entry) {
+                    moved[entry] = moved[entry] || (snapshot.moved_area_known && snapshot.moved[entry]);
+                }
+                ChangedArea found = area;
+                copy_changed_pixels(snapshot, machine, moved, true, found);
+                snapshot.moved = moved;
+                snapshot.moved_area = found;
+                snapshot.moved_area_known = true;
+            }
             const auto [rows, columns] = std::pair{area.rows, area.columns};
             area = snapshot.moved_area;
             area.rows = rows;
             area.columns = columns;
-        } else {
-            const bool same_picture =
-                std::memcmp(snapshot.graphics.data(), machine.graphics.data(), kPictureBytes) == 0;
-            copy_changed_pixels(snapshot, machine, moved, any_moved, area);
-            // Kept for the next rotation when they are the moved colours' alone.
-            snapshot.moved_area_known = any_moved && same_picture;
-            snapshot.moved = moved;
-            snapshot.moved_area = area;
         }
     } else {
         all |= copy_if_different(snapshot.dac, machine.dac.entries);

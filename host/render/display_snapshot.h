@@ -49,8 +49,8 @@ struct DisplaySnapshot {
     uint8_t cursor_column = 0;
     uint8_t cursor_row = 0;
     uint64_t blink_phase = 0;  // text mode: cursor and blinking characters
-    // Mode 13h: the colour entries that moved last and the pixels that show
-    // them, when nothing else changed then (a palette rotation repeats them).
+    // Mode 13h: the colour entries that moved since the picture last changed
+    // and the pixels that show them (a palette rotation moves the same ones).
     bool moved_area_known = false;
     std::array<bool, 256> moved{};
     ChangedArea moved_area;

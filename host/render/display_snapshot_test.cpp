@@ -90,6 +90,11 @@ TEST(DisplaySnapshot, TellsAPaletteRotationAsTheRectanglesOfItsColours) {
     m.dac.entries[40 * 3] = 1;
     m.dac.entries[41 * 3] = 1;
     EXPECT_EQ(rects(snapshot, m), "20-30 50-90, 30-31 200-201, 100-101 10-310, 150-151 10-310");
+    // A new pixel of colour 40, then 40 moves again: the new pixel too.
+    m.graphics[190 * 320 + 300] = 40;
+    EXPECT_EQ(rects(snapshot, m), "190-191 300-301");
+    m.dac.entries[40 * 3] = 2;
+    EXPECT_EQ(rects(snapshot, m), "20-30 50-90, 30-31 200-201, 190-191 300-301");
     // A new mode, or the first snapshot: everything, as one area.
     m.bios_mode = kModeText;
     update_snapshot(snapshot, m, 0);
