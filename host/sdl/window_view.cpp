@@ -149,8 +149,13 @@ void present(WindowView& view, int width, int height, bool text, const ChangedAr
         }
     }
     view.source.resize(static_cast<size_t>(width) * height);
+    // Each changed line once (rectangles side by side share their lines;
+    // they come top to bottom).
+    int packed_to = 0;
     for (int i = 0; i < count; ++i) {
-        pack(areas[i].lines.first, areas[i].lines.end, view.source.data(), canvas.layout);
+        const int first = std::max(areas[i].lines.first, packed_to);
+        if (first < areas[i].lines.end) pack(first, areas[i].lines.end, view.source.data(), canvas.layout);
+        packed_to = std::max(packed_to, areas[i].lines.end);
     }
     if (whole) {
         for (int y = 0; y < canvas.height; ++y) {
