@@ -3,6 +3,8 @@
 #   install-deps.sh run   what building and running the programs needs
 #   install-deps.sh       that, and what the tests, the benchmarks, the fuzz
 #                         build, packaging and the art generators add
+#   install-deps.sh bench that, and what the window benchmark compares the
+#                         window with and profiles it by (not needed by CI)
 # Packages already installed are left alone; prints nothing when none is missing.
 set -euo pipefail
 
@@ -30,10 +32,17 @@ test_packages=(
   emscripten nodejs chromium python3
 )
 
+# The window benchmark: a PC emulator as its reference (bench/window/measure.sh)
+# and perf for profiling the window.
+bench_packages=(
+  dosbox linux-perf
+)
+
 case "${1:-all}" in
   run) packages=("${run_packages[@]}") ;;
   all) packages=("${run_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "usage: install-deps.sh [run|all]" >&2; exit 2 ;;
+  bench) packages=("${run_packages[@]}" "${test_packages[@]}" "${bench_packages[@]}") ;;
+  *) echo "usage: install-deps.sh [run|all|bench]" >&2; exit 2 ;;
 esac
 
 missing=()

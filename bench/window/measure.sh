@@ -8,8 +8,15 @@
 #     listening on the root window);
 #   - how long the reader takes to end after Ctrl-C (SIGINT), SIGTERM and
 #     its window being closed (the WM_DELETE_WINDOW message a window
-#     manager's close button sends).
-# Each figure is the median of RUNS runs (default 3).
+#     manager's close button sends);
+#   - as the reference, a PC emulator (Debian's dosbox, as installed, in its
+#     own window under the same X server) running a .COM program that waits
+#     for a key through the BIOS, the way one would otherwise read an issue;
+#     measured in the same rounds, and each case's cost printed as how many
+#     times below the emulator's it is (the median of the rounds' ratios).
+# Each figure is the median of RUNS runs (default 3). Pin the whole run to
+# quiet cores with taskset (taskset -c 6,7 bench/window/measure.sh): every
+# process it starts, the X server too, inherits the cores.
 #
 # Usage: bench/window/measure.sh [BUILD_DIR...]   (default: build)
 # Several build folders (of different commits) are measured in turn, run by run.
@@ -17,15 +24,18 @@
 # each a list of environment settings and host options for the program
 # (default: one variant, the program as built), e.g.
 #   VARIANTS="SDL_RENDER_DRIVER=software;SDL_RENDER_DRIVER=opengl;--integer-scale;--scale 2"
-# Needs Xvfb, xdotool and python3; the programs and Vorel.dat from BUILD_DIR.
+# Needs what scripts/install-deps.sh bench installs (it is run first); the
+# programs and Vorel.dat from BUILD_DIR.
 set -euo pipefail
+
+bash "$(dirname "$0")/../../scripts/install-deps.sh" bench
 
 builds=()
 for dir in "${@:-build}"; do builds+=("$(cd "$dir" && pwd)"); done
 seconds=10
 runs=${RUNS:-3}
 IFS=';' read -r -a variants <<< "${VARIANTS:- }"
-for tool in Xvfb xdotool python3; do
+for tool in Xvfb xdotool python3 dosbox; do
     command -v "$tool" >/dev/null || { echo "measure.sh: $tool is not installed" >&2; exit 2; }
 done
 for build in "${builds[@]}"; do
@@ -35,6 +45,9 @@ done
 
 work=$(mktemp -d)
 cp "${builds[0]}/Vorel.dat" "$work/"
+# The emulator's program: mov ah,0 / int 16h (wait for a key) / ret.
+mkdir "$work/dos"
+printf '\xb4\x00\xcd\x16\xc3' > "$work/dos/WAITKEY.COM"
 exec 3> >(cat > "$work/display")
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb_pid=$!
@@ -87,8 +100,9 @@ PYTHON
 }
 
 # Starts a program (with the variant's settings and options) and waits for
-# its window; window_ms: how long that took, from the start to the window
-# being mapped.
+# its window, named $window_name; window_ms: how long that took, from the
+# start to the window being mapped.
+window_name="Vorel Digest"
 launch() {
     local settings=() options=() word
     for word in $variant; do
@@ -108,7 +122,7 @@ launch() {
     program_pid=$!
     for _ in $(seq 2000); do
         line=$(sed -n 2p "$mapped")
-        if [ -n "$line" ] && window_id=$(xdotool search --name "Vorel Digest" 2>/dev/null); then
+        if [ -n "$line" ] && window_id=$(xdotool search --name "$window_name" 2>/dev/null); then
             window_ms=$(( (line - started) / 1000000 ))
             wait "$watcher" 2>/dev/null || true
             return
@@ -173,11 +187,11 @@ EOF
 }
 
 results="$work/results"
-# One line of results: variant scenario program% server% peakMB windowMS drawnBy
+# One line of results: variant scenario program% server% peakMB windowMS drawnBy endMS round
 record() {
     local name=$(echo $variant | tr ' ' ',')
     [ ${#builds[@]} -gt 1 ] && name="$(basename "$(dirname "$build")")${name:+,}$name"
-    echo "$name|$*" >> "$results"
+    echo "$name|$*|$run" >> "$results"
 }
 
 run_reader() {  # label, keys before measuring, reader arguments...
@@ -189,7 +203,7 @@ run_reader() {  # label, keys before measuring, reader arguments...
     sleep 1
     [ -n "$keys" ] && { xdotool key --delay 100 $keys; sleep 2; }
     local drawn=$(drawn_by)
-    record "$label|$(cpu_shares)|$(peak_mb)|$window_ms|$drawn"
+    record "$label|$(cpu_shares)|$(peak_mb)|$window_ms|$drawn|"
     finish
 }
 
@@ -197,7 +211,7 @@ run_intro() {
     launch "$build/bin/intro"
     sleep 2
     local drawn=$(drawn_by)
-    record "intro globe|$(cpu_shares)|$(peak_mb)|$window_ms|$drawn"
+    record "intro globe|$(cpu_shares)|$(peak_mb)|$window_ms|$drawn|"
     finish
 }
 
@@ -219,9 +233,24 @@ time_ending() {  # label, how: INT, TERM or close
     sleep 0.2
 }
 
+# The reference: the emulator waiting for a key in its program, with its
+# default settings (its own configuration file goes to the work folder).
+run_emulator() {
+    local name=${variant:-}
+    variant=" "
+    window_name="DOSBox"
+    launch env HOME="$work" dosbox -noconsole -c "mount c $work/dos" -c "c:" -c "WAITKEY.COM"
+    window_name="Vorel Digest"
+    sleep 2
+    echo "emulator|emulator (dosbox), key wait|$(cpu_shares)|$(peak_mb)|$window_ms|dosbox||$run" >> "$results"
+    variant=$name
+    finish
+}
+
 # Other work on the machine shows in the figures: say how busy it was.
-echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; $runs runs, median"
+echo "load average $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc --all) cores (this run on $(nproc)); $runs runs, median"
 for run in $(seq "$runs"); do
+    run_emulator
     for build in "${builds[@]}"; do for variant in "${variants[@]}"; do
         run_reader "reader menu, colours cycling" ""
         run_reader "reader menu, /- (still)" "" /-
@@ -234,7 +263,8 @@ for run in $(seq "$runs"); do
 done
 echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
 
-# Medians per variant and scenario, each column on its own.
+# Medians per variant and scenario, each column on its own; then each case's
+# cost against the emulator's in the same round (median of the rounds).
 printf "%-22s %-30s %8s %8s %8s %8s %8s %9s\n" "variant" "scenario" "cpu %" "X %" "sum %" "peak MB" \
     "window" "drawn by"
 awk -F'|' '
@@ -251,6 +281,8 @@ awk -F'|' '
         for (c = 3; c <= 6; c++) if ($c != "") col[key, c] = col[key, c] " " $c
         if ($7 != "") drawn[key] = $7
         if ($8 != "") col[key, 8] = col[key, 8] " " $8
+        if ($1 == "emulator") { emulator_program[$9] = $3; emulator_sum[$9] = $3 + $4 }
+        else if ($4 != "") { program[key, $9] = $3; together[key, $9] = $3 + $4; runs[key] = runs[key] " " $9 }
     }
     END {
         for (i = 1; i <= count; i++) {
@@ -263,5 +295,19 @@ awk -F'|' '
             printf "%-22s %-30s %8s %8s %8s %8s %8s %9s\n", (k[1] == "" ? "as built" : k[1]), k[2],
                 median(col[key, 3]), median(col[key, 4]), median(sum[key]), median(col[key, 5]),
                 median(col[key, 6]), drawn[key]
+        }
+        printf "\n%-22s %-30s %12s %12s\n", "variant", "times below the emulator", "program", "with X"
+        for (i = 1; i <= count; i++) {
+            key = order[i]
+            if (runs[key] == "") continue
+            split(key, k, "|")
+            n = split(runs[key], r, " ")
+            p = ""; t = ""
+            for (j = 1; j <= n; j++) {
+                if (!(r[j] in emulator_program)) continue
+                p = p " " (program[key, r[j]] > 0 ? emulator_program[r[j]] / program[key, r[j]] : 9999)
+                t = t " " (together[key, r[j]] > 0 ? emulator_sum[r[j]] / together[key, r[j]] : 9999)
+            }
+            printf "%-22s %-30s %12.1f %12.1f\n", (k[1] == "" ? "as built" : k[1]), k[2], median(p), median(t)
         }
     }' "$results"

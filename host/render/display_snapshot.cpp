@@ -1,6 +1,7 @@
 #include "host/render/display_snapshot.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -49,6 +50,87 @@ void copy_changed_cells(Array& held, const Array& current, int cell_bytes, Chang
     }
 }
 
+// Unchanged pixels between two changed ones in a row: fewer than this many
+// are taken along into one run (a rectangle each costs more than a few pixels).
+constexpr int kRunGap = 16;
+// The most runs a row is told in; the last takes in the rest.
+constexpr int kMaxRunsPerRow = 4;
+
+// Adds a run of changed pixels, columns first..end of picture row `row`
+// (rows arrive top to bottom): to a rectangle that ended on the row before
+// with nearly the same columns, or as a rectangle of its own, or, when
+// there are as many as can be told, to the last one.
+void add_run(ChangedArea& area, int row, int first, int end) {
+    add_cells(area, row, first, end);
+    for (int i = area.rect_count - 1; i >= 0; --i) {
+        ChangedRect& r = area.rects[i];
+        if (r.end_row < row) break;  // rectangles are in order of their last rows
+        if (r.end_row == row && std::abs(r.first_column - first) < kRunGap && std::abs(r.end_column - end) < kRunGap) {
+            r.end_row = row + 1;
+            r.first_column = std::min(r.first_column, first);
+            r.end_column = std::max(r.end_column, end);
+            // Keep the order of last rows: move it after those that end earlier.
+            for (int j = i; j + 1 < area.rect_count && area.rects[j + 1].end_row < r.end_row; ++j) {
+                std::swap(area.rects[j], area.rects[j + 1]);
+            }
+            return;
+        }
+    }
+    if (area.rect_count == kMaxChangedRects) {
+        ChangedRect& last = area.rects[kMaxChangedRects - 1];
+        last.first_row = std::min(last.first_row, row);
+        last.end_row = std::max(last.end_row, row + 1);
+        last.first_column = std::min(last.first_column, first);
+        last.end_column = std::max(last.end_column, end);
+        return;
+    }
+    area.rects[area.rect_count++] = ChangedRect{row, row + 1, first, end};
+}
+
+// The picture's pixels that show another colour than in the snapshot (a new
+// colour index, or an index whose colour `moved`), copied into it.
+void copy_changed_pixels(DisplaySnapshot& snapshot, const Machine& machine, const std::array<bool, 256>& moved,
+                         bool any_moved, ChangedArea& area) {
+    if (!any_moved && std::memcmp(snapshot.graphics.data(), machine.graphics.data(), kPictureBytes) == 0) return;
+    for (int row = 0; row < kScreenHeight; ++row) {
+        uint8_t* was = snapshot.graphics.data() + row * kScreenWidth;
+        const uint8_t* is = machine.graphics.data() + row * kScreenWidth;
+        if (!any_moved && std::memcmp(was, is, kScreenWidth) == 0) continue;
+        // Which pixels changed, without a branch per pixel; then the runs,
+        // unchanged stretches skipped eight pixels at a time.
+        alignas(8) uint8_t changed[kScreenWidth];
+        if (any_moved) {
+            for (int x = 0; x < kScreenWidth; ++x) changed[x] = static_cast<uint8_t>((was[x] != is[x]) | moved[is[x]]);
+        } else {
+            for (int x = 0; x < kScreenWidth; ++x) changed[x] = static_cast<uint8_t>(was[x] != is[x]);
+        }
+        int runs[kMaxRunsPerRow][2];
+        int count = 0;
+        int x = 0;
+        for (;;) {
+            uint64_t eight = 0;
+            while (x + 8 <= kScreenWidth && (std::memcpy(&eight, changed + x, 8), eight == 0)) x += 8;
+            while (x < kScreenWidth && changed[x] == 0) ++x;
+            if (x == kScreenWidth) break;
+            // A run from x to its last changed pixel before a gap of kRunGap.
+            int last = x;
+            for (int y = x + 1; y < kScreenWidth && y - last < kRunGap; ++y) {
+                if (changed[y] != 0) last = y;
+            }
+            if (count == kMaxRunsPerRow) {
+                runs[count - 1][1] = last + 1;
+            } else {
+                runs[count][0] = x;
+                runs[count][1] = last + 1;
+                ++count;
+            }
+            x = last + 1;
+        }
+        for (int i = 0; i < count; ++i) add_run(area, row, runs[i][0], runs[i][1]);
+        if (count > 0) std::memcpy(was, is, kScreenWidth);
+    }
+}
+
 }  // namespace
 
 ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns) {
@@ -60,17 +142,48 @@ ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, u
     bool all = !snapshot.valid || snapshot.mode != machine.bios_mode;
     snapshot.valid = true;
     snapshot.mode = machine.bios_mode;
-    all |= copy_if_different(snapshot.dac, machine.dac.entries);
-    if (!graphics) all |= copy_if_different(snapshot.attribute_palette, machine.attribute_palette);
     if (graphics) {
-        // Everything anyway: a copy, without comparing (a palette rotation
-        // gets here at every tick).
+        // The colour entries that moved (a palette rotation, at every tick).
+        std::array<bool, 256> moved{};
+        bool any_moved = false;
+        if (std::memcmp(snapshot.dac.data(), machine.dac.entries.data(), sizeof(snapshot.dac)) != 0) {
+            for (int entry = 0; entry < 256; ++entry) {
+                moved[entry] = std::memcmp(&snapshot.dac[entry * 3], &machine.dac.entries[entry * 3], 3) != 0;
+                any_moved |= moved[entry];
+            }
+            snapshot.dac = machine.dac.entries;
+        }
         if (all) {
             snapshot.graphics = machine.graphics;
+            snapshot.moved_area_known = false;
+        } else if (!any_moved || std::memcmp(snapshot.graphics.data(), machine.graphics.data(), kPictureBytes) != 0) {
+            copy_changed_pixels(snapshot, machine, moved, any_moved, area);
+            if (!area.empty()) snapshot.moved_area_known = false;  // a new picture
         } else {
-            copy_changed_cells(snapshot.graphics, machine.graphics, 1, area);
+            // Only colours moved over the same picture (a rotation, tick
+            // after tick): the pixels of the colours that moved since the
+            // picture was last drawn, found again only when another colour
+            // joins them.
+            bool known = snapshot.moved_area_known;
+            for (int entry = 0; entry < 256 && known; ++entry) known = !moved[entry] || snapshot.moved[entry];
+            if (!known) {
+                for (int entry = 0; entry < 256; ++entry) {
+                    moved[entry] = moved[entry] || (snapshot.moved_area_known && snapshot.moved[entry]);
+                }
+                ChangedArea found = area;
+                copy_changed_pixels(snapshot, machine, moved, true, found);
+                snapshot.moved = moved;
+                snapshot.moved_area = found;
+                snapshot.moved_area_known = true;
+            }
+            const auto [rows, columns] = std::pair{area.rows, area.columns};
+            area = snapshot.moved_area;
+            area.rows = rows;
+            area.columns = columns;
         }
     } else {
+        all |= copy_if_different(snapshot.dac, machine.dac.entries);
+        all |= copy_if_different(snapshot.attribute_palette, machine.attribute_palette);
         if (all) {
             snapshot.text = machine.text;
         } else {
@@ -98,11 +211,16 @@ ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, u
         snapshot.cursor_row = machine.cursor_row;
         snapshot.blink_phase = phase;
     }
+    // Told top to bottom, left to right.
+    std::sort(area.rects.begin(), area.rects.begin() + area.rect_count, [](const ChangedRect& a, const ChangedRect& b) {
+        return a.first_row != b.first_row ? a.first_row < b.first_row : a.first_column < b.first_column;
+    });
     if (all) {
         area.first_row = 0;
         area.end_row = area.rows;
         area.first_column = 0;
         area.end_column = area.columns;
+        area.rect_count = 0;
     }
     return area;
 }

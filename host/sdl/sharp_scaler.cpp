@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // `p` and `q` mixed, `w` / 256 of `q`, byte by byte (bytes 0 and 2
@@ -39,6 +43,46 @@ void repeat_pixels(const uint32_t* row, int count, uint32_t* out) {
         for (int k = 0; k < kFactor; ++k) out[k] = row[x];
     }
 }
+
+#if defined(__SSE2__)
+// The common factors four source pixels at a time, by shuffles (the
+// compiler does not find them for a repeat).
+template <>
+void repeat_pixels<2>(const uint32_t* row, int count, uint32_t* out) {
+    int x = 0;
+    for (; x + 4 <= count; x += 4, out += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 1, 0, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 2, 2)));
+    }
+    for (; x < count; ++x, out += 2) out[0] = out[1] = row[x];
+}
+
+template <>
+void repeat_pixels<3>(const uint32_t* row, int count, uint32_t* out) {
+    int x = 0;
+    for (; x + 4 <= count; x += 4, out += 12) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 0, 0, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 1, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 2)));
+    }
+    for (; x < count; ++x, out += 3) out[0] = out[1] = out[2] = row[x];
+}
+
+template <>
+void repeat_pixels<4>(const uint32_t* row, int count, uint32_t* out) {
+    int x = 0;
+    for (; x + 4 <= count; x += 4, out += 16) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi32(p, _MM_SHUFFLE(0, 0, 0, 0)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), _mm_shuffle_epi32(p, _MM_SHUFFLE(1, 1, 1, 1)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_shuffle_epi32(p, _MM_SHUFFLE(2, 2, 2, 2)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), _mm_shuffle_epi32(p, _MM_SHUFFLE(3, 3, 3, 3)));
+    }
+    for (; x < count; ++x, out += 4) out[0] = out[1] = out[2] = out[3] = row[x];
+}
+#endif
 
 void repeat_pixels(const uint32_t* row, int count, int factor, uint32_t* out) {
     switch (factor) {
@@ -108,6 +152,31 @@ ScaleTaps nearest_taps(int source_size, int target_size) {
     return taps;
 }
 
+ScaleTaps text_taps(int source_size, int target_size) {
+    if (source_size <= 0 || target_size < source_size) return sharp_taps(source_size, target_size);
+    ScaleTaps taps;
+    for (int t = 0; t < target_size; ++t) {
+        // Target pixel t covers source positions t..t+1 times source/target:
+        // in target_size-ths, from `begin` to `end`, within one or two source pixels.
+        const int64_t begin = static_cast<int64_t>(t) * source_size;
+        const int64_t end = begin + source_size;
+        const int s = static_cast<int>(begin / target_size);
+        const int64_t boundary = static_cast<int64_t>(s + 1) * target_size;
+        // The next pixel's share of the target pixel, in source_size-ths.
+        const int64_t next = std::max<int64_t>(0, end - boundary);
+        int source = s;
+        uint16_t weight = 0;
+        if (3 * next >= 2 * source_size) {
+            source = s + 1;
+        } else if (3 * next > source_size) {
+            weight = static_cast<uint16_t>((next * 256 + source_size / 2) / source_size);
+        }
+        taps.source.push_back(source);
+        taps.weight.push_back(weight);
+    }
+    return taps;
+}
+
 namespace {
 
 // The target lines or columns that show source lines or columns `changed`
@@ -154,6 +223,38 @@ void scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, 
     }
 }
 
+// sharp_scale where the width is a whole multiple `factor` of the source's:
+// a source row is repeated across once into a line of its own, copied to
+// each window line that shows it alone; a line on the edge between two
+// blocks is the mix of two source rows, mixed at the source's width (a
+// factor fewer pixels) and then repeated.
+void scale_lines_whole(SharpScaler& scaler, const uint32_t* source, int source_width, LineSpan lines, LineSpan columns,
+                       int factor, uint8_t* target, int pitch) {
+    const int first = columns.first / factor;
+    const int count = (columns.end - columns.first) / factor;
+    const size_t bytes = static_cast<size_t>(columns.end - columns.first) * 4;
+    uint32_t* repeated = scaler.line[0].data() + columns.first;
+    uint32_t* mixed = scaler.line[1].data();
+    int repeated_row = -1;
+    for (int y = lines.first; y < lines.end; ++y) {
+        uint8_t* out = target + static_cast<size_t>(y) * pitch + static_cast<size_t>(columns.first) * 4;
+        const int s = scaler.rows.source[y];
+        const uint32_t w = scaler.rows.weight[y];
+        const uint32_t* upper = source + static_cast<size_t>(s) * source_width + first;
+        if (w == 0) {
+            if (repeated_row != s) {
+                repeat_pixels(upper, count, factor, repeated);
+                repeated_row = s;
+            }
+            std::memcpy(out, repeated, bytes);
+            continue;
+        }
+        mix_lines(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(upper + source_width), w,
+                  reinterpret_cast<uint8_t*>(mixed), static_cast<size_t>(count) * 4);
+        repeat_pixels(mixed, count, factor, reinterpret_cast<uint32_t*>(out));
+    }
+}
+
 }  // namespace
 
 ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
@@ -171,12 +272,7 @@ ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_wi
     const int factor = whole_factor(scaler.columns, source_width);
     if (factor > 0) {
         // Whole multiples: the shown columns begin and end on a source pixel.
-        const int first = shown.columns.first / factor;
-        const int count = (shown.columns.end - shown.columns.first) / factor;
-        scale_lines(scaler, source, source_width, shown.lines, shown.columns, target, pitch,
-                    [&](const uint32_t* row, uint32_t* out) {
-                        repeat_pixels(row + first, count, factor, out + shown.columns.first);
-                    });
+        scale_lines_whole(scaler, source, source_width, shown.lines, shown.columns, factor, target, pitch);
     } else {
         scale_lines(scaler, source, source_width, shown.lines, shown.columns, target, pitch,
                     [&](const uint32_t* row, uint32_t* out) { scale_row(scaler.columns, shown.columns, row, out); });

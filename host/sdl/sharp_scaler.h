@@ -22,6 +22,11 @@ struct ScaleTaps {
 // whole-multiple prescale, then a smooth step) or nearest.
 ScaleTaps sharp_taps(int source_size, int target_size);
 ScaleTaps nearest_taps(int source_size, int target_size);
+// The taps for text, drawn at the target's own resolution: each target pixel
+// shows the source pixel that covers most of it, and a mix of two only where
+// neither covers two thirds of it; no edge is moved by more than a sixth of a
+// pixel and most stay unblended. Smaller than the source: as sharp_taps.
+ScaleTaps text_taps(int source_size, int target_size);
 
 struct SharpScaler {
     ScaleTaps columns;

@@ -9,9 +9,11 @@
 
 namespace {
 
+enum class TapsKind { sharp, nearest, text };
+
 struct TapsCase {
     const char* name;
-    bool sharp;
+    TapsKind kind;
     int source_size, target_size;
     std::vector<int> source;
     std::vector<uint16_t> weight;
@@ -26,22 +28,34 @@ class Taps : public ::testing::TestWithParam<TapsCase> {};
 
 TEST_P(Taps, ShowTheRightPixels) {
     const TapsCase& c = GetParam();
-    const ScaleTaps taps =
-        c.sharp ? sharp_taps(c.source_size, c.target_size) : nearest_taps(c.source_size, c.target_size);
+    const ScaleTaps taps = c.kind == TapsKind::sharp  ? sharp_taps(c.source_size, c.target_size)
+                           : c.kind == TapsKind::text ? text_taps(c.source_size, c.target_size)
+                                                      : nearest_taps(c.source_size, c.target_size);
     EXPECT_EQ(taps.source, c.source);
     EXPECT_EQ(taps.weight, c.weight);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Taps,
-                         ::testing::Values(
-                             // A whole multiple: blocks, nothing blended.
-                             TapsCase{"Double", true, 2, 4, {0, 0, 1, 1}, {0, 0, 0, 0}},
-                             // 2.5 times: blocks of two, the one pixel on the edge half and half.
-                             TapsCase{"TwoAndAHalf", true, 2, 5, {0, 0, 0, 1, 1}, {0, 0, 128, 0, 0}},
-                             // Smaller than the source: every pixel a blend of two.
-                             TapsCase{"Shrunk", true, 4, 2, {0, 2}, {128, 128}},
-                             TapsCase{"Nearest", false, 3, 7, {0, 0, 0, 1, 1, 2, 2}, {0, 0, 0, 0, 0, 0, 0}}),
-                         [](const ::testing::TestParamInfo<TapsCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Taps,
+    ::testing::Values(
+        // A whole multiple: blocks, nothing blended.
+        TapsCase{"Double", TapsKind::sharp, 2, 4, {0, 0, 1, 1}, {0, 0, 0, 0}},
+        // 2.5 times: blocks of two, the one pixel on the edge half and half.
+        TapsCase{"TwoAndAHalf", TapsKind::sharp, 2, 5, {0, 0, 0, 1, 1}, {0, 0, 128, 0, 0}},
+        // Smaller than the source: every pixel a blend of two.
+        TapsCase{"Shrunk", TapsKind::sharp, 4, 2, {0, 2}, {128, 128}},
+        TapsCase{"Nearest", TapsKind::nearest, 3, 7, {0, 0, 0, 1, 1, 2, 2}, {0, 0, 0, 0, 0, 0, 0}},
+        // Text 4/3 across (720 to 960): the middle pixel of three
+        // covers two thirds of two window pixels, nothing blended.
+        TapsCase{"TextFourThirds", TapsKind::text, 3, 4, {0, 1, 1, 2}, {0, 0, 0, 0}},
+        // Text 1.8 times down (400 to 720): blended only where the
+        // next line covers 2/5 and 3/5 of a window line; 4/5 shows it alone.
+        TapsCase{"TextNineFifths", TapsKind::text, 5, 9, {0, 0, 1, 1, 2, 2, 3, 4, 4}, {0, 0, 0, 102, 0, 154, 0, 0, 0}},
+        // Text twice: whole pixels.
+        TapsCase{"TextDouble", TapsKind::text, 2, 4, {0, 0, 1, 1}, {0, 0, 0, 0}},
+        // Text smaller than the source: as the sharp taps.
+        TapsCase{"TextShrunk", TapsKind::text, 4, 2, {0, 2}, {128, 128}}),
+    [](const ::testing::TestParamInfo<TapsCase>& info) { return std::string(info.param.name); });
 
 TEST(Taps, BlendOnlyOnTheEdgesBetweenBlocks) {
     // Mode 13h's 200 lines in the default window's 720: blocks of three
@@ -108,6 +122,49 @@ TEST(SharpScale, BlendsChannelsApart) {
     EXPECT_EQ(at(0, 4), 0xFFFF00FF);
     EXPECT_EQ(at(3, 4), 0u);
     EXPECT_EQ(at(0, 1), 0u);
+}
+
+TEST(SharpScale, WholeMultiplesRepeatEveryPixel) {
+    // Nine pixels (more than four at a time) two, three and four times across.
+    const std::vector<uint32_t> source{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (int factor = 2; factor <= 4; ++factor) {
+        SharpScaler scaler;
+        scaler.columns = sharp_taps(9, 9 * factor);
+        scaler.rows = sharp_taps(1, 1);
+        std::vector<uint32_t> target(9 * factor, 0);
+        sharp_scale(scaler, source.data(), 9, 1, ImageSpan{{0, 1}, {0, 9}}, reinterpret_cast<uint8_t*>(target.data()),
+                    9 * factor * 4, 9 * factor, 1);
+        for (int x = 0; x < 9 * factor; ++x) EXPECT_EQ(target[x], static_cast<uint32_t>(x / factor + 1)) << factor;
+    }
+}
+
+TEST(SharpScale, WholeMultiplesAcrossBlendLinesAsWell) {
+    // The same checkerboard three times across (whole pixels) and 2.5 times
+    // down: the middle line a blend, repeated as the others; a changed
+    // second pixel rewrites its three columns of every line that shows it.
+    const uint32_t a = 0xFF00FF00;
+    const uint32_t b = 0xFFFF00FF;
+    const std::vector<uint32_t> source{a, b, b, a};
+    SharpScaler scaler;
+    scaler.columns = sharp_taps(2, 6);
+    scaler.rows = sharp_taps(2, 5);
+    std::vector<uint32_t> target(6 * 5, 0);
+    auto at = [&](int x, int y) { return target[y * 6 + x]; };
+    sharp_scale(scaler, source.data(), 2, 2, ImageSpan{{0, 2}, {0, 2}}, reinterpret_cast<uint8_t*>(target.data()),
+                6 * 4, 6, 5);
+    const std::vector<uint32_t> expected{
+        a,          a,          a,          b, b, b, a, a, a, b, b, b, 0xFF7F7F7F, 0xFF7F7F7F, 0xFF7F7F7F,
+        0xFF7F7F7F, 0xFF7F7F7F, 0xFF7F7F7F, b, b, b, a, a, a, b, b, b, a,          a,          a};
+    EXPECT_EQ(target, expected);
+    std::fill(target.begin(), target.end(), 0);
+    const ImageSpan second = sharp_scale(scaler, source.data(), 2, 2, ImageSpan{{0, 2}, {1, 2}},
+                                         reinterpret_cast<uint8_t*>(target.data()), 6 * 4, 6, 5);
+    EXPECT_EQ(second.columns.first, 3);
+    EXPECT_EQ(second.columns.end, 6);
+    EXPECT_EQ(at(2, 2), 0u);
+    EXPECT_EQ(at(3, 2), 0xFF7F7F7F);
+    EXPECT_EQ(at(5, 0), b);
+    EXPECT_EQ(at(5, 4), a);
 }
 
 struct SpanCase {

@@ -40,9 +40,11 @@ constexpr uint64_t kMs = kNsPerMs;
 constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often a busy program reads the desktop's events
 constexpr PacerTiming kTiming{
     // Emulated time may run this far ahead of real time before the program
-    // sleeps it off: a timer tick's palette rotation (1.3 ms of port
-    // accesses) then costs no sleep of its own.
-    2 * kMs,
+    // sleeps it off, half a VGA frame: a timer tick's palette rotation (1.3
+    // ms of port accesses) costs no sleep of its own, and a pass of the
+    // intro's globe (3.2 ms of copies and port accesses) is slept off with
+    // the retrace wait after it, one wake-up a frame rather than two.
+    kVgaFrameNs / 2,
     20 * kMs,  // a long wait still reads events this often
 };
 
@@ -115,7 +117,7 @@ private:
             return;
         }
         render_text_rows(m, now, image_, changed.first_row, changed.end_row);
-        present_view(view_, image_, changed, whole);
+        present_text(view_, image_, changed, whole);
     }
 
     void sleep_until(uint64_t real_ns, bool wake_on_key) override {

@@ -86,14 +86,12 @@ bool open_canvas(WindowView& view, Canvas& canvas, bool& whole) {
     return true;
 }
 
-// Shows the lines drawn into the canvas.
-void show_canvas(WindowView& view, const PlacedRect& drawn) {
+// Shows the rectangles drawn into the canvas.
+void show_canvas(WindowView& view, const SDL_Rect* drawn, int count) {
     if (view.renderer == nullptr) {
         SDL_Surface* surface = SDL_GetWindowSurface(view.window);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        if (drawn.width <= 0 || drawn.height <= 0) return;
-        const SDL_Rect update{drawn.x, drawn.y, drawn.width, drawn.height};
-        SDL_UpdateWindowSurfaceRects(view.window, &update, 1);
+        if (count > 0) SDL_UpdateWindowSurfaceRects(view.window, drawn, count);
         return;
     }
     SDL_UnlockTexture(view.texture);
@@ -101,11 +99,11 @@ void show_canvas(WindowView& view, const PlacedRect& drawn) {
     SDL_RenderPresent(view.renderer);
 }
 
-// Draws a `width` x `height` display into the window: `pack(first_line,
-// end_line, pixels, layout)` writes those source lines in the canvas's pixel
-// format.
+// Draws a `width` x `height` display into the window, text or a picture:
+// `pack(first_line, end_line, pixels, layout)` writes those source lines in
+// the canvas's pixel format.
 template <typename Pack>
-void present(WindowView& view, int width, int height, ChangedArea changed, bool whole, Pack pack) {
+void present(WindowView& view, int width, int height, bool text, const ChangedArea& changed, bool whole, Pack pack) {
     if (view.window == nullptr || width <= 0 || height <= 0) return;
     Canvas canvas;
     if (!open_canvas(view, canvas, whole)) return;
@@ -113,10 +111,16 @@ void present(WindowView& view, int width, int height, ChangedArea changed, bool 
     if (rect.x != view.placed.x || rect.y != view.placed.y || rect.width != view.placed.width ||
         rect.height != view.placed.height || canvas.width != view.placed_in_width ||
         canvas.height != view.placed_in_height || width != view.placed_source_width ||
-        height != view.placed_source_height) {
-        const bool sharp = view.scaling == Scaling::fill;
-        view.scaler.columns = sharp ? sharp_taps(width, rect.width) : nearest_taps(width, rect.width);
-        view.scaler.rows = sharp ? sharp_taps(height, rect.height) : nearest_taps(height, rect.height);
+        height != view.placed_source_height || text != view.placed_text) {
+        // Text at the window's own resolution: its glyphs are whole window
+        // pixels where they can be; pictures as whole blocks, blended between.
+        auto taps = [&](int source_size, int target_size) {
+            if (view.scaling != Scaling::fill) return nearest_taps(source_size, target_size);
+            return text ? text_taps(source_size, target_size) : sharp_taps(source_size, target_size);
+        };
+        view.scaler.columns = taps(width, rect.width);
+        view.scaler.rows = taps(height, rect.height);
+        view.placed_text = text;
         view.placed = rect;
         view.placed_in_width = canvas.width;
         view.placed_in_height = canvas.height;
@@ -124,28 +128,58 @@ void present(WindowView& view, int width, int height, ChangedArea changed, bool 
         view.placed_source_height = height;
         whole = true;
     }
-    // The source pixels that changed (in text mode a cell is 9 x 16 pixels).
-    ImageSpan area{LineSpan{0, height}, LineSpan{0, width}};
+    // The source pixels that changed (in text mode a cell is 9 x 16 pixels),
+    // as the snapshot's rectangles.
+    std::array<ImageSpan, kMaxChangedRects> areas;
+    int count = 1;
+    areas[0] = ImageSpan{LineSpan{0, height}, LineSpan{0, width}};
     if (!whole && changed.rows > 0 && changed.columns > 0) {
-        area = ImageSpan{
-            LineSpan{changed.first_row * height / changed.rows, changed.end_row * height / changed.rows},
-            LineSpan{changed.first_column * width / changed.columns, changed.end_column * width / changed.columns}};
+        auto area_of = [&](int first_row, int end_row, int first_column, int end_column) {
+            return ImageSpan{LineSpan{first_row * height / changed.rows, end_row * height / changed.rows},
+                             LineSpan{first_column * width / changed.columns, end_column * width / changed.columns}};
+        };
+        if (changed.rect_count > 0) {
+            count = changed.rect_count;
+            for (int i = 0; i < count; ++i) {
+                const ChangedRect& r = changed.rects[i];
+                areas[i] = area_of(r.first_row, r.end_row, r.first_column, r.end_column);
+            }
+        } else {
+            areas[0] = area_of(changed.first_row, changed.end_row, changed.first_column, changed.end_column);
+        }
     }
     view.source.resize(static_cast<size_t>(width) * height);
-    pack(area.lines.first, area.lines.end, view.source.data(), canvas.layout);
+    // Each changed line once (rectangles side by side share their lines;
+    // they come top to bottom).
+    int packed_to = 0;
+    for (int i = 0; i < count; ++i) {
+        const int first = std::max(areas[i].lines.first, packed_to);
+        if (first < areas[i].lines.end) pack(first, areas[i].lines.end, view.source.data(), canvas.layout);
+        packed_to = std::max(packed_to, areas[i].lines.end);
+    }
     if (whole) {
         for (int y = 0; y < canvas.height; ++y) {
             uint32_t* line = reinterpret_cast<uint32_t*>(canvas.pixels + static_cast<size_t>(y) * canvas.pitch);
             std::fill(line, line + canvas.width, canvas.layout.fixed);
         }
     }
-    const ImageSpan drawn =
-        sharp_scale(view.scaler, view.source.data(), width, height, area,
-                    canvas.pixels + static_cast<size_t>(rect.y) * canvas.pitch + static_cast<size_t>(rect.x) * 4,
-                    canvas.pitch, rect.width, rect.height);
-    show_canvas(view, whole ? PlacedRect{0, 0, canvas.width, canvas.height}
-                            : PlacedRect{rect.x + drawn.columns.first, rect.y + drawn.lines.first,
-                                         drawn.columns.end - drawn.columns.first, drawn.lines.end - drawn.lines.first});
+    std::array<SDL_Rect, kMaxChangedRects> drawn_rects;
+    int drawn_count = 0;
+    for (int i = 0; i < count; ++i) {
+        const ImageSpan drawn =
+            sharp_scale(view.scaler, view.source.data(), width, height, areas[i],
+                        canvas.pixels + static_cast<size_t>(rect.y) * canvas.pitch + static_cast<size_t>(rect.x) * 4,
+                        canvas.pitch, rect.width, rect.height);
+        if (drawn.empty()) continue;
+        drawn_rects[drawn_count++] =
+            SDL_Rect{rect.x + drawn.columns.first, rect.y + drawn.lines.first, drawn.columns.end - drawn.columns.first,
+                     drawn.lines.end - drawn.lines.first};
+    }
+    if (whole) {
+        drawn_rects[0] = SDL_Rect{0, 0, canvas.width, canvas.height};
+        drawn_count = 1;
+    }
+    show_canvas(view, drawn_rects.data(), drawn_count);
 }
 
 }  // namespace
@@ -179,15 +213,15 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
     return true;
 }
 
-void present_view(WindowView& view, const RgbImage& image, ChangedArea changed, bool whole) {
-    present(view, image.width, image.height, changed, whole,
+void present_text(WindowView& view, const RgbImage& image, const ChangedArea& changed, bool whole) {
+    present(view, image.width, image.height, true, changed, whole,
             [&](int first_line, int end_line, uint32_t* pixels, const PixelLayout& layout) {
                 pack_rgb_lines(image, layout, first_line, end_line, pixels);
             });
 }
 
-void present_graphics(WindowView& view, const Machine& machine, ChangedArea changed, bool whole) {
-    present(view, kScreenWidth, kScreenHeight, changed, whole,
+void present_graphics(WindowView& view, const Machine& machine, const ChangedArea& changed, bool whole) {
+    present(view, kScreenWidth, kScreenHeight, false, changed, whole,
             [&](int first_line, int end_line, uint32_t* pixels, const PixelLayout& layout) {
                 uint32_t colours[256];
                 dac_colours(machine, layout, colours);

@@ -41,6 +41,7 @@ struct WindowView {
     int placed_in_height = 0;
     int placed_source_width = 0;
     int placed_source_height = 0;
+    bool placed_text = false;
     // Without a usable window surface: a renderer and a window-sized texture.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -50,12 +51,12 @@ struct WindowView {
 
 // Opens the window for a display of `source_width` x `source_height`.
 bool open_view(WindowView& view, const WindowOptions& options, int source_width, int source_height, std::string& error);
-// Shows `image` (the emulated display, RGB) in the window: the area of
+// Shows `image` (the text screen rendered, RGB) in the window: the area of
 // `changed`, or with `whole` everything, borders too (after a resize or an
 // expose).
-void present_view(WindowView& view, const RgbImage& image, ChangedArea changed, bool whole);
+void present_text(WindowView& view, const RgbImage& image, const ChangedArea& changed, bool whole);
 // Shows mode 13h straight from video memory through the DAC, without an
-// RGB picture in between.
-void present_graphics(WindowView& view, const Machine& machine, ChangedArea changed, bool whole);
+// RGB picture in between: the rectangles of `changed`.
+void present_graphics(WindowView& view, const Machine& machine, const ChangedArea& changed, bool whole);
 void toggle_fullscreen(WindowView& view);
 void close_view(WindowView& view);

@@ -364,6 +364,46 @@ TEST_F(WindowTest, ShowsWhatTheHeadlessRunDumpsAndEndsWhenClosed) {
     EXPECT_EQ(read_file(dir_ + "/stderr.txt").find("rror"), std::string::npos) << read_file(dir_ + "/stderr.txt");
 }
 
+TEST_F(WindowTest, CyclingColoursShowOnePhaseEverywhere) {
+    // Only the rectangles of the colours that moved are redrawn at each
+    // palette rotation: every pixel of the window must still show the same
+    // moment of the rotation, one of those the headless run dumps tick after
+    // tick over more than a whole turn of the colours.
+    if (!find_program("import")) GTEST_SKIP() << "ImageMagick's import is needed";
+    std::string script = "wait:500 Space wait:1000";
+    constexpr int kMoments = 240;
+    for (int i = 0; i < kMoments; ++i) script += " dump:p" + std::to_string(i) + " wait:55";
+    const std::string dir = make_temp_dir("window-cycling");
+    std::filesystem::copy_file(issue_, dir + "/Vorel.dat");
+    ProcessResult run =
+        run_process({bin_dir() + "/reader", "--headless", "--idle-limit", "100", "--keys", script}, dir);
+    ASSERT_NE(run.exit_code, -1) << run.err;
+    std::vector<RgbImage> moments;
+    for (int i = 0; i < kMoments; ++i) moments.push_back(load_png(dir + "/p" + std::to_string(i) + ".png"));
+
+    // Square pixels at twice the size: every pixel of mode 13h is 2x2.
+    auto reader = start_reader({"--scale", "2", "--no-aspect"});
+    const unsigned long window = wait_for_window();
+    ASSERT_NE(window, 0u);
+    xdotool({"windowfocus", std::to_string(window)});
+    std::this_thread::sleep_for(500ms);
+    keys({"space"});
+    std::this_thread::sleep_for(1500ms);
+    // Stopped while it draws, a capture may hold half a frame: a few tries.
+    bool one_moment = false;
+    for (int attempt = 0; attempt < 3 && !one_moment; ++attempt) {
+        reader->signal(SIGSTOP);
+        std::optional<RgbImage> captured = capture(window);
+        reader->signal(SIGCONT);
+        ASSERT_TRUE(captured.has_value());
+        ASSERT_EQ(captured->width, 640);
+        const RgbImage shown = downsample(*captured, 2);
+        for (const RgbImage& moment : moments) one_moment |= shown.rgb == moment.rgb;
+        std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_TRUE(one_moment) << "the window shows colours of different moments";
+}
+
 // The window's scaling at one window size: where the menu (320x200) must
 // appear, and whether the window scales by whole multiples only.
 struct ScalingCase {
@@ -497,6 +537,75 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowScaling,
                              // Whole multiples of the width only: three times, centred.
                              ScalingCase{"Integer", {"--integer-scale"}, 1000, 800, 20, 40, 960, 720}),
                          [](const ::testing::TestParamInfo<ScalingCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Text sharpness at one window size: grey edge pixels (luminance 40..215)
+// per white text pixel (above 215) in the middle of the first Newsletter
+// page, at most `most`.
+struct SharpTextCase {
+    const char* name;
+    int window_width, window_height;
+    double most;
+};
+
+void PrintTo(const SharpTextCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+double grey_edges_per_white_pixel(const RgbImage& image) {
+    int grey = 0;
+    int white = 0;
+    for (int y = image.height / 4; y < image.height * 3 / 4; ++y) {
+        for (int x = image.width / 4; x < image.width * 3 / 4; ++x) {
+            const uint8_t* p = pixel_at(image, x, y);
+            const double luminance = 0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2];
+            if (luminance > 215) {
+                ++white;
+            } else if (luminance >= 40) {
+                ++grey;
+            }
+        }
+    }
+    return white == 0 ? 1e9 : static_cast<double>(grey) / white;
+}
+
+class WindowText : public WindowTest, public ::testing::WithParamInterface<SharpTextCase> {};
+
+TEST_P(WindowText, IsAsSharpAsTheWindowAllows) {
+    const SharpTextCase& c = GetParam();
+    if (!find_program("import")) GTEST_SKIP() << "ImageMagick's import is needed";
+    auto reader = start_reader({"--scale", "1", "/-"});
+    const unsigned long window = wait_for_window();
+    ASSERT_NE(window, 0u);
+    EXPECT_EQ(xdotool({"windowmove", std::to_string(window), "0", "0"}).exit_code, 0);
+    EXPECT_EQ(
+        xdotool({"windowsize", std::to_string(window), std::to_string(c.window_width), std::to_string(c.window_height)})
+            .exit_code,
+        0);
+    xdotool({"windowfocus", std::to_string(window)});
+    std::this_thread::sleep_for(500ms);
+    keys({"space"});
+    std::this_thread::sleep_for(1000ms);
+    keys({"Down", "Return"});
+    std::this_thread::sleep_for(2500ms);
+    std::optional<RgbImage> captured = capture(window);
+    ASSERT_TRUE(captured.has_value());
+    ASSERT_EQ(captured->width, c.window_width);
+    const double ratio = grey_edges_per_white_pixel(*captured);
+    RecordProperty("grey_edges_per_white_pixel", std::to_string(ratio));
+    EXPECT_LE(ratio, c.most) << c.name;
+}
+
+// The bounds: half of what the window showed before text was drawn at its
+// own resolution (1.60 and 1.19 to 1.25 at the two usual sizes), and no
+// worse than then where the window is narrower than the text screen (2.00
+// at 640x480).
+INSTANTIATE_TEST_SUITE_P(Sizes, WindowText,
+                         ::testing::Values(SharpTextCase{"Default", 960, 720, 0.80},
+                                           SharpTextCase{"Larger", 1280, 960, 0.595},
+                                           SharpTextCase{"Smaller", 640, 480, 2.0}),
+                         [](const ::testing::TestParamInfo<SharpTextCase>& info) {
                              return std::string(info.param.name);
                          });
 

@@ -1,0 +1,70 @@
+#!/bin/bash
+# Compares what two builds' windows show, pixel by pixel, by hand (not run
+# by CI): the reader's menu (still colours, /-) and its first Newsletter
+# page, in a 960x720 and a 1280x960 window and in one of the whole
+# 1920x1080 screen (what fullscreen shows: under Xvfb, without a window
+# manager, --fullscreen leaves the window its size), captured from the X
+# server.
+#
+# Usage: bench/window/compare_screens.sh BUILD_DIR_BEFORE BUILD_DIR_AFTER
+# Prints one line per picture: the number of pixels that differ. With OUT
+# set to a folder, the pictures are kept there (0-*.png before, 1-* after).
+# Needs Xvfb, xdotool and ImageMagick (import, compare).
+set -euo pipefail
+
+[ $# -eq 2 ] || { echo "usage: compare_screens.sh BUILD_DIR_BEFORE BUILD_DIR_AFTER" >&2; exit 2; }
+builds=("$(cd "$1" && pwd)" "$(cd "$2" && pwd)")
+work=$(mktemp -d)
+exec 3> >(cat > "$work/display")
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb_pid=$!
+program_pid=
+cleanup() {
+    [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null || true
+    kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+export DISPLAY=":$(head -n1 "$work/display")"
+unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+export SDL_AUDIODRIVER=dummy
+
+capture() {  # window, file
+    import -window "$1" "$2"
+}
+
+# The menu and the Newsletter page of one build in a window of one size.
+shoot() {  # build, index, size
+    local build=$1 index=$2 size=$3 options=(--scale 1 /-)
+    mkdir -p "$work/run$index"
+    cp "$build/../Vorel.dat" "$work/run$index/" 2>/dev/null || cp "$build/Vorel.dat" "$work/run$index/"
+    (cd "$work/run$index" && exec "$build/bin/reader" "${options[@]}" >/dev/null 2>&1) &
+    program_pid=$!
+    local window=
+    for _ in $(seq 500); do window=$(xdotool search --name "Vorel Digest" 2>/dev/null) && break; sleep 0.02; done
+    xdotool windowmove "$window" 0 0
+    xdotool windowsize "$window" "${size%x*}" "${size#*x}"
+    xdotool windowfocus "$window"
+    sleep 0.5
+    xdotool key space
+    sleep 1
+    capture "$window" "$work/$index-menu-$size.png"
+    xdotool key --delay 100 Down Return
+    sleep 2.5
+    capture "$window" "$work/$index-viewer-$size.png"
+    kill -TERM "$program_pid"
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=
+}
+
+for size in 960x720 1280x960 1920x1080; do
+    for index in 0 1; do shoot "${builds[$index]}" "$index" "$size"; done
+    for picture in menu viewer; do
+        differ=$(compare -metric AE "$work/0-$picture-$size.png" "$work/1-$picture-$size.png" null: 2>&1 || true)
+        geometry=$(identify -format "%wx%h" "$work/1-$picture-$size.png")
+        echo "$picture $size ($geometry): $differ pixels differ"
+    done
+done
+[ -n "${OUT:-}" ] && mkdir -p "$OUT" && cp "$work"/*.png "$OUT"/
+exit 0
