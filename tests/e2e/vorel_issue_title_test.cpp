@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -188,6 +190,16 @@ TEST_F(VorelIssueTitle, PreviewGifShowsLogoThenMenuOverTheCyclingPicture) {
     }
     for (int f = kLogoFrames + 1; f < gif->ImageCount; ++f)
         EXPECT_NE(frames[f], frames[f - 1]) << "menu frame " << f << " did not move";
+    // It loops: from the last frame back to the first is no larger a change
+    // than the largest between neighbouring frames (RMS of the RGB values).
+    auto rms = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        double sum = 0;
+        for (size_t i = 0; i < a.size(); ++i) sum += double(a[i] - b[i]) * (a[i] - b[i]);
+        return std::sqrt(sum / a.size());
+    };
+    double largest = 0;
+    for (size_t f = 1; f < frames.size(); ++f) largest = std::max(largest, rms(frames[f], frames[f - 1]));
+    EXPECT_LE(rms(frames.back(), frames.front()), largest);
     DGifCloseFile(gif, &code);
 }
 

@@ -11,6 +11,7 @@
 # Usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 prefix=$tmp/prefix
@@ -66,6 +67,9 @@ grep -q "Coded and Drawn by Kelvarn" <<<"$out" || fail "intro: no credit line in
 
 "$prefix/bin/vorel-issue" info "$sample" >"$tmp/info.txt" ||
   fail "vorel-issue info on the installed sample issue: $(cat "$tmp/info.txt")"
+# Its title previews run the installed reader, in games/ beside its bin/.
+"$prefix/bin/vorel-issue" title "$source/samples/title.png" -o "$tmp/title.png" --preview "$tmp/preview.gif" \
+  >"$tmp/title.out" 2>&1 || fail "installed vorel-issue title --preview: $(cat "$tmp/title.out")"
 
 # The reader, with no Vorel.dat in the folder and no --data: the installed
 # sample, found from the program's own folder. It runs headless into the

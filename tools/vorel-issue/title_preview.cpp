@@ -16,8 +16,9 @@
 namespace {
 
 // The reader's opening fades the picture in over its first second; the
-// logo frames start once it is fully bright.
-constexpr int kFirstFrameMs = 1200;
+// logo frames start once it is fully bright, midway between two timer
+// ticks, so that every frame is two ticks after the one before.
+constexpr int kFirstFrameMs = 1230;
 
 // The reader: beside this program in the build (bin/reader), in the games
 // folder where both are installed (vorel-reader).
