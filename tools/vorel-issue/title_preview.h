@@ -20,8 +20,7 @@ inline constexpr int kPreviewFrameMs = 110;
 inline constexpr int kRotationStepsPerFrame = 4;
 inline constexpr int kLogoFrames = 16;
 inline constexpr int kMenuFrames = 40;
-static_assert((kLogoFrames + kMenuFrames) * kRotationStepsPerFrame ==
-              kLastCyclingColour - kFirstCyclingColour + 1 + 1);
+static_assert((kLogoFrames + kMenuFrames) * kRotationStepsPerFrame == kLastCyclingColour - kFirstCyclingColour + 1 + 1);
 inline constexpr int kPreviewWidth = 320;
 inline constexpr int kPreviewHeight = 240;
 
