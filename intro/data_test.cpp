@@ -113,7 +113,9 @@ TEST_F(IntroDataTest, BackdropLettersStandWhereTheLayoutWantsThem) {
     const IndexedImage backdrop = source_picture("backdrop.png");
     auto lit = [](uint8_t v) { return v != 0; };
     EXPECT_EQ(extent(backdrop, 0, 90, lit), (Extent{14, 13, 67, 187}));  // V
-    EXPECT_EQ(extent(backdrop, 91, 229, lit), (Extent{103, 8, 215, 47}));  // ore
+    // ore: lifted 3 px clear of the disc, they end a row above their box's
+    // bottom (row 47).
+    EXPECT_EQ(extent(backdrop, 91, 229, lit), (Extent{103, 8, 215, 46}));
     EXPECT_EQ(extent(backdrop, 230, 319, lit), (Extent{253, 13, 306, 188}));  // l
     for (uint8_t v : backdrop.pixels) ASSERT_LE(v, 170);
 }

@@ -4,7 +4,7 @@
 # manual page of section N, installed compressed.
 #
 # In: VOREL_VERSION, vorel_template, vorel_destination, vorel_program_prefix
-# (of the installed reader and intro), vorel_bindir and vorel_sample_dir
+# (of the installed reader and intro), vorel_gamesdir and vorel_sample_dir
 # (relative to the prefix unless absolute), vorel_man_dir (with the manual
 # pages' shared parts: host-options.roff and window.roff), vorel_work_dir,
 # and CMAKE_INSTALL_PREFIX as this installation sets it.
@@ -17,7 +17,7 @@ function(vorel_full_path out path)
   endif()
 endfunction()
 
-vorel_full_path(bindir "${vorel_bindir}")
+vorel_full_path(gamesdir "${vorel_gamesdir}")
 vorel_full_path(sample_dir "${vorel_sample_dir}")
 set(sample_issue "${sample_dir}/Vorel.dat")
 
@@ -40,9 +40,11 @@ function(vorel_roff out value)
   set(${out} "${value}" PARENT_SCOPE)
 endfunction()
 
-vorel_exec_argument(VOREL_READER_EXEC "${bindir}/${vorel_program_prefix}reader")
-vorel_exec_argument(VOREL_INTRO_EXEC "${bindir}/${vorel_program_prefix}intro")
-vorel_exec_argument(VOREL_SAMPLE_ISSUE_EXEC "${sample_issue}")
+vorel_exec_argument(VOREL_READER_EXEC "${gamesdir}/${vorel_program_prefix}reader")
+vorel_exec_argument(VOREL_INTRO_EXEC "${gamesdir}/${vorel_program_prefix}intro")
+# The window's class, which SDL takes from the executable's name.
+set(VOREL_READER_WM_CLASS "${vorel_program_prefix}reader")
+set(VOREL_INTRO_WM_CLASS "${vorel_program_prefix}intro")
 vorel_roff(VOREL_SAMPLE_ISSUE_ROFF "${sample_issue}")
 file(READ "${vorel_man_dir}/host-options.roff" VOREL_HOST_OPTIONS)
 file(READ "${vorel_man_dir}/window.roff" VOREL_WINDOW)

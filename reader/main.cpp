@@ -4,5 +4,6 @@
 
 int main(int argc, char** argv) {
     // kDataFileName views a string literal, so its data is terminated.
-    return run_program(argc, argv, ProgramInfo{"reader", reader_main, 0, kDataFileName.data()});
+    return run_program(argc, argv,
+                       ProgramInfo{"reader", reader_main, 0, kDataFileName.data(), VOREL_INSTALLED_SAMPLE_DIR});
 }

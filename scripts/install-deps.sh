@@ -18,8 +18,9 @@ run_packages=(
 )
 # The tests: GoogleTest and Google Benchmark; Xvfb, xdotool and xwininfo for
 # the window tests; ImageMagick for the screenshots; clang and its runtime
-# for the sanitizer and fuzz build; desktop-file-utils, man-db and dpkg-dev
-# (dpkg-shlibdeps) for the install and package tests; Emscripten for the web
+# for the sanitizer and fuzz build; desktop-file-utils, man-db, dpkg-dev
+# (dpkg-shlibdeps), shared-mime-info with GIO's gio tool (libglib2.0-bin) and
+# lintian for the install and package tests; Emscripten for the web
 # edition, chromium and nodejs (npm) for its browser tests. Beyond the tests:
 # DejaVu fonts for the art generators, rsvg-convert for the icon, python3 for
 # the window benchmark (it sends the window a close request).
@@ -27,7 +28,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick
   clang libclang-rt-14-dev
-  desktop-file-utils man-db dpkg-dev
+  desktop-file-utils man-db dpkg-dev shared-mime-info libglib2.0-bin lintian
   fonts-dejavu-core librsvg2-bin
   emscripten nodejs chromium python3
 )

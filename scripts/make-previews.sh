@@ -20,15 +20,18 @@ cmake --build "$build" --target intro reader sample_issue >/dev/null
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 
-# Key script: a dump every STEP ms from FIRST ms on, COUNT of them, named
+# Key script: a dump every STEP ms (a fraction is kept: each wait is rounded
+# so that the dumps stay on time) from FIRST ms on, COUNT of them, named
 # PREFIX000, PREFIX001, ...
 dumps() {
-    local prefix=$1 first=$2 step=$3 count=$4 steps="wait:$2" k
-    for ((k = 0; k < count; k++)); do
-        ((k > 0)) && steps+=" wait:$step"
-        steps+=" dump:$prefix$(printf %03d "$k")"
-    done
-    echo "$steps"
+    awk -v prefix="$1" -v first="$2" -v step="$3" -v count="$4" 'BEGIN {
+        previous = 0
+        for (k = 0; k < count; k++) {
+            t = int(first + k * step + 0.5)
+            printf "%swait:%d dump:%s%03d", (k ? " " : ""), t - previous, prefix, k
+            previous = t
+        }
+    }'
 }
 
 # An animated GIF from the dumps PREFIX*.png, DELAY hundredths of a second
@@ -49,11 +52,13 @@ intro=$build/bin/intro
 reader=$build/bin/reader
 
 # The intro: two stills (the leaf on the globe, then the far side), and one
-# whole turn of the globe, 160 passes of about 29 ms, a frame every second pass.
+# whole turn of the globe, 160 passes of two VGA frames (about 28.5 ms), a
+# frame every second pass: every four VGA frames at 31469/449 Hz, kept exact
+# so that each frame is two passes on and the GIF loops seamlessly.
 "$intro" --headless --keys "wait:2000 dump:$tmp/globe-1 wait:2300 dump:$tmp/globe-2 Esc" >/dev/null
 cp "$tmp/globe-1.png" "$docs/intro-globe-1.png"
 cp "$tmp/globe-2.png" "$docs/intro-globe-2.png"
-"$intro" --headless --keys "$(dumps "$tmp/turn-" 2000 57 80) Esc" >/dev/null
+"$intro" --headless --keys "$(dumps "$tmp/turn-" 2000 "$(awk 'BEGIN { print 4 * 449 * 1000 / 31469 }')" 80) Esc" >/dev/null
 gif "$tmp/turn-" 6 "$docs/intro-globe.gif"
 
 # The reader runs where Vorel.dat is.
@@ -67,10 +72,19 @@ cp "$tmp/opening.png" "$docs/reader-opening.png"
 cp "$tmp/menu.png" "$docs/reader-menu.png"
 cp "$tmp/viewer.png" "$docs/reader-viewer.png"
 
-# The opening as it runs: the title picture cycling under the logo while the
-# brightness climbs, a frame every two timer ticks.
-"$reader" --headless --keys "$(dumps "$tmp/title-" 1100 110 40) Enter wait:500 Down Down Down Enter" >/dev/null
-gif "$tmp/title-" 11 "$docs/reader-title.gif"
+# The opening as it runs: the title picture cycling under the logo, then
+# under the menu, a frame every three timer ticks (six steps of the colour
+# cycle, 165 ms). 38 frames make 228 steps, a whole turn of the 223-colour
+# ramp and a little, so that the loop back to the first frame (one step) is
+# no larger than the step between any two frames.
+steps="wait:1100"
+for ((k = 0; k < 38; k++)); do
+    if ((k == 28)); then steps+=" Enter"; fi
+    if ((k > 0)); then steps+=" wait:165"; fi
+    steps+=" dump:$tmp/title-$(printf %03d "$k")"
+done
+"$reader" --headless --keys "$steps Down Down Down Enter" >/dev/null
+gif "$tmp/title-" 17 "$docs/reader-title.gif"
 
 # The menu highlight moving down the entries and back up. With /- the colours
 # stand still, so only the frames change.

@@ -54,7 +54,8 @@ int16_t open_host_file(DosFile& file, std::string_view name, DosAccess access) {
     if (!is_plain_name(name)) return kDosFileNotFound;
     const bool data_file = is_data_file(name);
     const std::string& data_path = session().options.data_path;
-    const std::string host_name = data_file && !data_path.empty() ? data_path : find_host_name(name);
+    std::string host_name = data_file && !data_path.empty() ? data_path : find_host_name(name);
+    if (host_name.empty() && data_file) host_name = session().options.installed_data_path;
     if (host_name.empty()) return kDosFileNotFound;
     const int flags = (access == DosAccess::read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC;
     const int handle = open(host_name.c_str(), flags);

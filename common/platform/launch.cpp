@@ -2,6 +2,7 @@
 // platform and of every registered backend, --help and --version, and the
 // choice of the backend.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,8 @@ void declare_platform_options(OptionList& list, HostOptions& options, const Prog
     if (info.data_file) {
         list.text("--data", "PATH",
                   std::string("the file to read as ") + info.data_file + " (default: " + info.data_file +
-                      " in the current folder)",
+                      " in the current folder,\nelse the one installed with the program" +
+                      (options.installed_data_path.empty() ? std::string() : ":\n" + options.installed_data_path) + ")",
                   options.data_path);
     }
     list.number("--mem", "BYTES", 0, 655360,
@@ -39,6 +41,20 @@ void declare_platform_options(OptionList& list, HostOptions& options, const Prog
                     error = "--fail takes close or alloc, not '" + value + "'";
                     return false;
                 });
+}
+
+// The data file installed with the program, found from where the running
+// executable is, whatever the installation's prefix; empty where the program
+// is not installed (its folder has no such place, as in a build tree).
+std::string installed_data_path(const ProgramInfo& info) {
+    if (!info.data_file || !info.installed_data_dir) return {};
+    std::error_code failed;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+    if (failed) return {};
+    const std::filesystem::path path =
+        (self.parent_path() / info.installed_data_dir / info.data_file).lexically_normal();
+    if (!std::filesystem::is_directory(path.parent_path(), failed)) return {};
+    return path.string();
 }
 
 // The backend to run on: the one asked for, else the first by preference
@@ -76,6 +92,7 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
     const std::string invoked_name = invoked.substr(invoked.find_last_of('/') + 1);
     if (!invoked_name.empty()) info.name = invoked_name.c_str();
     HostOptions options;
+    options.installed_data_path = installed_data_path(info);
     OptionList list;
     declare_platform_options(list, options, info);
     const std::vector<Backend*> backends = registered_backends();

@@ -56,7 +56,7 @@ void end_session() {
 }
 
 // A data file that was not there: the DOS screen says what the program says;
-// the host adds where it looked.
+// the host adds where it looked (the current folder, then the installed one).
 void explain_missing_data_file(const ProgramInfo& info) {
     const Session& s = session();
     if (s.data_file_too_large > 0) {
@@ -71,8 +71,14 @@ void explain_missing_data_file(const ProgramInfo& info) {
     }
     char folder[4096];
     if (!getcwd(folder, sizeof folder)) std::snprintf(folder, sizeof folder, ".");
-    std::fprintf(stderr, "%s: no %s in %s; name another file with --data PATH\n", info.name, s.data_file.c_str(),
-                 folder);
+    const std::string& installed = s.options.installed_data_path;
+    if (installed.empty()) {
+        std::fprintf(stderr, "%s: no %s in %s; name another file with --data PATH\n", info.name, s.data_file.c_str(),
+                     folder);
+    } else {
+        std::fprintf(stderr, "%s: no %s in %s, nor the installed %s; name another file with --data PATH\n", info.name,
+                     s.data_file.c_str(), folder, installed.c_str());
+    }
 }
 
 }  // namespace

@@ -13,6 +13,9 @@ struct ProgramInfo {
     void (*entry)();  // the program's main sequence
     int32_t default_pace = 0;  // retraces per animation pass (see pace_frame)
     const char* data_file = nullptr;  // the DOS name that --data maps; null: none
+    // The folder where the data file is installed, relative to the folder
+    // of the program's executable (so that any prefix works); null: none.
+    const char* installed_data_dir = nullptr;
 };
 
 // Runs a program from a process's command line: takes out the host options

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -188,6 +190,28 @@ TEST_F(VorelIssueTitle, PreviewGifShowsLogoThenMenuOverTheCyclingPicture) {
     }
     for (int f = kLogoFrames + 1; f < gif->ImageCount; ++f)
         EXPECT_NE(frames[f], frames[f - 1]) << "menu frame " << f << " did not move";
+    // It loops: from the last frame back to the first the picture's colours
+    // change no more than between any two neighbouring frames (RMS of the RGB
+    // values where neither overlay lies, so that only the cycle counts).
+    std::vector<bool> bare(kPreviewWidth * kPreviewHeight);
+    for (int y = 0; y < kPreviewHeight; ++y)
+        for (int x = 0; x < kPreviewWidth; ++x) {
+            const size_t at = pixel_offset(y * kScreenHeight / kPreviewHeight + 1, x + 1);
+            bare[y * kPreviewWidth + x] = logo[at] == 0 && menu[at] == 0;
+        }
+    auto rms = [&](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        double sum = 0;
+        long count = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (!bare[i / 3]) continue;
+            sum += double(a[i] - b[i]) * (a[i] - b[i]);
+            ++count;
+        }
+        return std::sqrt(sum / count);
+    };
+    double largest = 0;
+    for (size_t f = 1; f < frames.size(); ++f) largest = std::max(largest, rms(frames[f], frames[f - 1]));
+    EXPECT_LE(rms(frames.back(), frames.front()), largest);
     DGifCloseFile(gif, &code);
 }
 

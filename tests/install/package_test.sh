@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Makes the Debian package with cpack (CPackConfig.cmake of BUILD_DIR, into a
 # scratch folder) and checks it: its control fields and dependencies, that it
-# holds the installed files under /usr and nothing else, none of them already
-# in an installed Debian package, that its desktop
-# entry names the packaged paths, and that the packaged (stripped) programs run.
+# holds the installed files under /usr and nothing else, its changelog and
+# copyright, that its desktop entry names the packaged paths, that the packaged
+# (stripped) programs run, and that lintian (where installed) finds no error.
+# The package is only unpacked (dpkg-deb -x), never installed on this machine,
+# so whatever this machine has installed, a package of the same name included,
+# does not change the outcome.
 # Usage: package_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -57,8 +60,8 @@ owners() {
   done
 }
 declare -A needs=()  # "program soname" -> library path
-for program in vorel-reader vorel-intro vorel-issue; do
-  binary=$tmp/root/usr/bin/$program
+for program in games/vorel-reader games/vorel-intro bin/vorel-issue; do
+  binary=$tmp/root/usr/$program
   for soname in $(objdump -p "$binary" | awk '$1 == "NEEDED" { print $2 }'); do
     needs["$program $soname"]=$(ldd "$binary" | awk -v so="$soname" '$1 == so { print $3 }')
   done
@@ -77,9 +80,13 @@ done
 # The same files as cmake --install puts under its prefix, under /usr.
 dpkg-deb -c "$deb" | awk '{ print $6 }' | grep -v '/$' | LC_ALL=C sort >"$tmp/packaged"
 cat >"$tmp/expected" <<LIST
-./usr/bin/vorel-intro
-./usr/bin/vorel-reader
+./usr/games/vorel-intro
+./usr/games/vorel-reader
 ./usr/bin/vorel-issue
+./usr/share/doc/vorel-digest/changelog.gz
+./usr/share/doc/vorel-digest/copyright
+./usr/share/lintian/overrides/vorel-digest
+./usr/share/mime/packages/vorel-digest.xml
 ./usr/share/applications/vorel-digest-intro.desktop
 ./usr/share/applications/vorel-digest-reader.desktop
 ./usr/share/icons/hicolor/128x128/apps/vorel-digest.png
@@ -94,26 +101,50 @@ cat >"$tmp/expected" <<LIST
 ./usr/share/man/man1/vorel-issue.1.gz
 ./usr/share/man/man6/vorel-intro.6.gz
 ./usr/share/man/man6/vorel-reader.6.gz
-./usr/share/vorel-digest/Vorel.dat
+./usr/share/games/vorel-digest/Vorel.dat
 LIST
 LC_ALL=C sort -o "$tmp/expected" "$tmp/expected"
 diff -u "$tmp/expected" "$tmp/packaged" >&2 || fail "packaged files differ (- expected, + packaged)"
-# No file of the package may belong to a package installed here (dpkg would
-# refuse to install it over that one).
-while read -r owner path; do
-  fail "$path is already in $owner"
-done < <(owners $(sed 's/^\.//' "$tmp/packaged"))
+# The changelog's latest entry is this version, signed by the maintainer;
+# the copyright file is machine-readable and gives the MIT (Expat) licence.
+doc=$tmp/root/usr/share/doc/vorel-digest
+gzip -dc "$doc/changelog.gz" >"$tmp/changelog"
+[ "$(dpkg-parsechangelog -l "$tmp/changelog" -S Version)" = "$(field Version)" ] ||
+  fail "changelog's version: $(dpkg-parsechangelog -l "$tmp/changelog" -S Version)"
+[ "$(dpkg-parsechangelog -l "$tmp/changelog" -S Maintainer)" = "$(field Maintainer)" ] ||
+  fail "changelog's maintainer: $(dpkg-parsechangelog -l "$tmp/changelog" -S Maintainer)"
+head -1 "$doc/copyright" | grep -qF 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "copyright is not machine-readable"
+grep -qxF 'Copyright: 2026 Vorel Digest developers' "$doc/copyright" || fail "copyright names no holder"
+grep -qxF 'License: Expat' "$doc/copyright" || fail "copyright gives no MIT (Expat) licence"
 
-grep -qxF 'Exec="/usr/bin/vorel-reader" --data "/usr/share/vorel-digest/Vorel.dat"' \
+# The games in /usr/games, with their pages in section 6, in a package of the
+# games section; the tool in /usr/bin, with its page in section 1.
+for program in $(grep -E '^\./usr/(games|bin)/' "$tmp/packaged"); do
+  case $program in */games/*) section=6 ;; *) section=1 ;; esac
+  grep -qxF "./usr/share/man/man$section/$(basename "$program").$section.gz" "$tmp/packaged" ||
+    fail "$program has no page in section $section"
+done
+
+grep -qxF 'Exec="/usr/games/vorel-reader" --data=%f' \
   "$tmp/root/usr/share/applications/vorel-digest-reader.desktop" ||
   fail "reader's desktop entry: $(grep ^Exec= "$tmp/root/usr/share/applications/vorel-digest-reader.desktop")"
-gzip -dc "$tmp/root/usr/share/man/man6/vorel-reader.6.gz" | grep -F '/usr/share/vorel\-digest/Vorel.dat' >/dev/null ||
+gzip -dc "$tmp/root/usr/share/man/man6/vorel-reader.6.gz" | grep -F '/usr/share/games/vorel\-digest/Vorel.dat' >/dev/null ||
   fail "reader(6) does not name the packaged sample issue"
 cd "$tmp"
-out=$("$tmp/root/usr/bin/vorel-intro" --headless --keys "wait:500 Esc") || fail "packaged intro exit code $?"
+out=$("$tmp/root/usr/games/vorel-intro" --headless --keys "wait:500 Esc") || fail "packaged intro exit code $?"
 grep -q "Coded and Drawn by Kelvarn" <<<"$out" || fail "packaged intro: $out"
-"$tmp/root/usr/bin/vorel-issue" info "$tmp/root/usr/share/vorel-digest/Vorel.dat" >/dev/null ||
+"$tmp/root/usr/bin/vorel-issue" info "$tmp/root/usr/share/games/vorel-digest/Vorel.dat" >/dev/null ||
   fail "packaged vorel-issue info on the packaged sample issue"
+
+# Lintian: no error (warnings and notes are printed, not failed on).
+if command -v lintian >/dev/null; then
+  lintian --fail-on error --allow-root "$deb" >"$tmp/lintian.log" 2>&1 ||
+    fail "lintian: $(cat "$tmp/lintian.log")"
+  if [ -s "$tmp/lintian.log" ]; then cat "$tmp/lintian.log" >&2; fi
+else
+  echo "package: lintian is not installed; not run" >&2
+fi
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failures" >&2

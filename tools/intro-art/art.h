@@ -18,6 +18,11 @@ constexpr int grey_entry(int level) {
     return level <= 0 ? 0 : 3 * level + 2;
 }
 
+// The least distance, in pixels between centres, from a visible pixel of the
+// small letters to the globe's disc: the rim turns beside them, and a letter
+// that all but touches it looks cramped.
+constexpr double kSmallLetterClearance = 3.0;
+
 // A rectangle of pixels counted from 0, both ends included.
 struct ArtBox {
     int left, top, right, bottom;

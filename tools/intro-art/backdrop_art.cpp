@@ -2,7 +2,7 @@
 // (thick stems, hairlines, rounded ends) of which only the contour is drawn,
 // lit from the upper left, with a faint glow just inside. The first and the last
 // letter stand tall at the screen's sides; the three small ones sit on an
-// arc round the globe, clear of the disc.
+// arc round the globe, every visible pixel of them at least 3 px from the disc.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -49,13 +49,16 @@ Glyph last_letter() {
 }
 
 // Small letters on their baseline (y = 0), x-height kXHeight, centred on x = 0.
-constexpr double kXHeight = 27.0;
+constexpr double kXHeight = 25.2;
 constexpr double kStem = 2.9;
 constexpr double kHair = 1.25;
+// Half the width of the round letters: 0.52 and 0.5 of the x-height.
+constexpr double kOHalfWidth = 13.1;
+constexpr double kEHalfWidth = 12.6;
 
 Glyph letter_o() {
     const double h = kXHeight;
-    return {arc_stroke({0, -h / 2}, 14.0 - kStem / 2, h / 2 - kHair, 0, 2 * kPi, kHair, kStem, -0.35)};
+    return {arc_stroke({0, -h / 2}, kOHalfWidth - kStem / 2, h / 2 - kHair, 0, 2 * kPi, kHair, kStem, -0.35)};
 }
 
 Glyph letter_r() {
@@ -69,7 +72,7 @@ Glyph letter_r() {
 
 Glyph letter_e() {
     const double h = kXHeight;
-    const double rx = 13.5 - kStem / 2, ry = h / 2 - kHair;
+    const double rx = kEHalfWidth - kStem / 2, ry = h / 2 - kHair;
     return {
         arc_stroke({0, -h / 2}, rx, ry, -0.08, -2 * kPi + 0.75, kHair, kStem, -0.35),
         line_stroke({-rx, -h / 2 - 0.4}, {rx, -h / 2 - 0.4}, kHair, kHair),
@@ -81,8 +84,8 @@ Glyph letter_e() {
 // (the band starts at screen row 39 and its widest row is band row 80).
 constexpr double kGlobeCentreX = kGlobeColumns / 2.0;
 constexpr double kGlobeCentreY = kGlobeBandOffset / kGlobeColumns + kGlobeRadius - 1 + 0.5;
-constexpr double kBaseRadius = 81.8;
-constexpr double kLetterAngles[3] = {-0.447, -0.012, 0.434};  // radians, clockwise from straight up
+constexpr double kBaseRadius = 83.5;
+constexpr double kLetterAngles[3] = {-0.455, -0.012, 0.442};  // radians, clockwise from straight up
 
 // Accumulates one glyph's contour and glow into `level` (0..1 per pixel).
 void render_glyph(const Glyph& glyph, const Look& look, const ArtBox& box, std::vector<double>& level) {

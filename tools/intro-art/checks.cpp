@@ -37,6 +37,33 @@ size_t stream_bytes(const IndexedImage& image, int rows) {
     return encode_runs(picture.data(), picture.size() - 1).size();
 }
 
+// Brighter than 16 of 255 on a monitor: the backdrop's grey level n (6-bit
+// DAC units) at entry 3n+2.
+bool visible(uint8_t entry) {
+    return entry != 0 && (entry - 2) / 3 * 255 > 16 * 63;
+}
+
+// The least distance, between pixel centres, from a visible pixel of the
+// small letters (columns first..last) to a pixel of the globe's disc.
+double disc_clearance(const IndexedImage& image, int first_column, int last_column) {
+    std::vector<std::pair<int, int>> rim;  // disc pixels with a neighbour outside it
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (inside_globe_disc(y, x) && (!inside_globe_disc(y - 1, x) || !inside_globe_disc(y + 1, x) ||
+                                            !inside_globe_disc(y, x - 1) || !inside_globe_disc(y, x + 1)))
+                rim.push_back({y, x});
+        }
+    }
+    double nearest = 1e9;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = first_column; x <= last_column; ++x) {
+            if (!visible(image.pixels[static_cast<size_t>(y) * image.width + x])) continue;
+            for (const auto& [ry, rx] : rim) nearest = std::min(nearest, std::hypot(double(y - ry), double(x - rx)));
+        }
+    }
+    return nearest;
+}
+
 }  // namespace
 
 bool check_backdrop(const IndexedImage& backdrop, std::string& error) {
@@ -52,13 +79,23 @@ bool check_backdrop(const IndexedImage& backdrop, std::string& error) {
     const ArtBox last = lit_extent(backdrop, 230, 319, 1);
     const int brightest = *std::max_element(backdrop.pixels.begin(), backdrop.pixels.end());
     const size_t bytes = stream_bytes(backdrop, 200);
+    // The small letters one by one: o, r and e.
+    const double clearances[3] = {disc_clearance(backdrop, 91, 140), disc_clearance(backdrop, 141, 180),
+                                  disc_clearance(backdrop, 181, 229)};
+    const double clearance = std::min({clearances[0], clearances[1], clearances[2]});
     std::printf(
-        "backdrop: letter pixels under the disc %d; boxes V %d..%d x %d..%d, ore %d..%d x %d..%d, "
-        "l %d..%d x %d..%d; brightest entry %d; packed %zu bytes\n",
-        under_disc, first.left, first.right, first.top, first.bottom, small.left, small.right, small.top, small.bottom,
-        last.left, last.right, last.top, last.bottom, brightest, bytes);
+        "backdrop: letter pixels under the disc %d; clearance from the disc o %.2f, r %.2f, e %.2f px; "
+        "boxes V %d..%d x %d..%d, ore %d..%d x %d..%d, l %d..%d x %d..%d; brightest entry %d; packed %zu bytes\n",
+        under_disc, clearances[0], clearances[1], clearances[2], first.left, first.right, first.top, first.bottom,
+        small.left, small.right, small.top, small.bottom, last.left, last.right, last.top, last.bottom, brightest,
+        bytes);
     if (under_disc != 0) return error = "letter pixels under the globe's disc", false;
-    if (!same(first, {14, 13, 67, 187}) || !same(small, {103, 8, 215, 47}) || !same(last, {253, 13, 306, 188})) {
+    if (clearance < kSmallLetterClearance) return error = "a small letter less than 3 px from the disc", false;
+    // The small letters, lifted clear of the disc, may end a row above their
+    // box's bottom.
+    const bool small_fits =
+        small.left == 103 && small.top == 8 && small.right == 215 && (small.bottom == 47 || small.bottom == 46);
+    if (!same(first, {14, 13, 67, 187}) || !small_fits || !same(last, {253, 13, 306, 188})) {
         return error = "a letter outside its box, or short of it", false;
     }
     if (brightest > grey_entry(kGreyMaxLevel)) return error = "a grey above entry 170", false;

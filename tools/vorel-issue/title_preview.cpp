@@ -16,20 +16,22 @@
 namespace {
 
 // The reader's opening fades the picture in over its first second; the
-// logo frames start once it is fully bright.
-constexpr int kFirstFrameMs = 1200;
+// logo frames start once it is fully bright, midway between two timer
+// ticks, so that every frame is two ticks after the one before.
+constexpr int kFirstFrameMs = 1230;
 
-// The reader beside this program (both are in the same bin folder): named
-// reader in the build, vorel-reader where it is installed.
+// The reader: beside this program in the build (bin/reader), in the games
+// folder where both are installed (vorel-reader).
 std::string reader_path() {
     std::error_code failed;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
     if (failed) return "reader";
-    for (const char* name : {"reader", "vorel-reader"}) {
-        const std::filesystem::path candidate = self.parent_path() / name;
+    const std::filesystem::path here = self.parent_path();
+    for (const std::filesystem::path& candidate :
+         {here / "reader", (here / VOREL_INSTALLED_READER_DIR / "vorel-reader").lexically_normal()}) {
         if (std::filesystem::exists(candidate, failed)) return candidate.string();
     }
-    return (self.parent_path() / "reader").string();
+    return (here / "reader").string();
 }
 
 std::string frame_name(const std::string& dir, int index) {

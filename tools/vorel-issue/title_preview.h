@@ -8,13 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "common/issue_format/issue_format.h"
 #include "host/png/png_io.h"
 
 // The preview's frames: 320x240, one every kPreviewFrameMs of the reader's
-// time; the first kLogoFrames show the logo, the rest the menu.
+// time (two timer ticks: four steps of the colour cycle); the first
+// kLogoFrames show the logo, the rest the menu. All of them make one turn of
+// the ramp and a step (56 frames, 224 steps), so that the GIF's loop, from
+// the last frame back to the first, is a step shorter than any other.
 inline constexpr int kPreviewFrameMs = 110;
+inline constexpr int kRotationStepsPerFrame = 4;
 inline constexpr int kLogoFrames = 16;
-inline constexpr int kMenuFrames = 56;  // one turn of the ramp: 223 steps, 4 a frame
+inline constexpr int kMenuFrames = 40;
+static_assert((kLogoFrames + kMenuFrames) * kRotationStepsPerFrame == kLastCyclingColour - kFirstCyclingColour + 1 + 1);
 inline constexpr int kPreviewWidth = 320;
 inline constexpr int kPreviewHeight = 240;
 
