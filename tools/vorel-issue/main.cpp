@@ -231,8 +231,8 @@ int run_extract(const std::string& path, const std::string& directory) {
     const std::string picture_path = directory + "/title.png";
     if (!write_atomically_with(
             picture_path,
-            [&](const std::string& temp, std::string& write_error) {
-                return write_png_indexed(temp, image, write_error);
+            [&](std::FILE* out, std::string& write_error) {
+                return write_png_indexed(out, image, picture_path, write_error);
             },
             error))
         return failure(error);
@@ -331,8 +331,8 @@ int run_title(const TitleCommand& command) {
     }
     if (!write_atomically_with(
             command.output,
-            [&](const std::string& temp, std::string& write_error) {
-                return write_png_indexed(temp, title, write_error);
+            [&](std::FILE* out, std::string& write_error) {
+                return write_png_indexed(out, title, command.output, write_error);
             },
             error))
         return failure(error);
