@@ -48,7 +48,9 @@ const char* const kInfoDescription =
 
 const char* const kExtractDescription =
     "Writes title.png (with the reader's graphics palette), article.txt,\n"
-    "newsletter.txt and memberlist.txt (UTF-8, LF) into DIR.";
+    "newsletter.txt and memberlist.txt (UTF-8, LF) into DIR: all four or, on\n"
+    "a failure, none. Files of these names already there are kept unless\n"
+    "--force is given.";
 
 const std::array<const char*, kSectionCount> kSectionOptions = {"--article", "--newsletter", "--memberlist"};
 const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "newsletter.txt", "memberlist.txt"};
@@ -166,6 +168,10 @@ bool load_section_text(const std::string& path, std::string& pc_bytes) {
 }
 
 int run_build(const BuildOptions& options) {
+    std::string error;
+    std::vector<std::string> inputs(options.texts.begin(), options.texts.end());
+    inputs.push_back(options.title);
+    if (!check_output_is_no_input(options.output, inputs, error)) return failure(error);
     IssueContent content;
     content.issue_number = static_cast<uint16_t>(options.number);
     bool ok = load_title_picture(options.title, content.title_picture);
@@ -173,7 +179,6 @@ int run_build(const BuildOptions& options) {
     if (!ok) return failure("nothing written to " + options.output);
 
     const std::string file = encode_issue(content);
-    std::string error;
     if (!write_file_atomically(options.output, file, error)) return failure(error);
     std::cout << options.output << ": issue #" << options.number << ", " << file.size() << " bytes\n";
     return kExitOk;
@@ -214,32 +219,44 @@ int run_info(const std::string& path) {
 
 // --- extract -------------------------------------------------------------
 
-int run_extract(const std::string& path, const std::string& directory) {
+int run_extract(const std::string& path, const std::string& directory, bool force) {
     std::string file, error;
     if (!read_whole_file(path, file, error)) return failure(error);
     const IssueReport report = examine_issue(file);
     if (!report.has_picture)
         return failure(path + ": " + (report.problems.empty() ? "not an issue file" : report.problems[0]));
-    if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
-        return failure("cannot create " + directory + ": " + std::strerror(errno));
 
     IndexedImage image;
     image.width = kScreenWidth;
     image.height = kScreenHeight;
     image.pixels.assign(report.title_picture.begin(), report.title_picture.end());
     image.palette = reader_graphics_palette_rgb();
+    std::vector<std::pair<std::string, FileWriter>> files;
     const std::string picture_path = directory + "/title.png";
-    if (!write_atomically_with(
-            picture_path,
-            [&](std::FILE* out, std::string& write_error) {
-                return write_png_indexed(out, image, picture_path, write_error);
-            },
-            error))
-        return failure(error);
-
+    files.emplace_back(picture_path, [&](std::FILE* out, std::string& write_error) {
+        return write_png_indexed(out, image, picture_path, write_error);
+    });
+    std::array<std::string, kSectionCount> texts;
     for (int s = 0; s < kSectionCount; ++s) {
-        const std::string path = directory + "/" + kSectionFiles[s];
-        if (!write_file_atomically(path, pc_text_to_utf8(report.sections[s].bytes), error)) return failure(error);
+        texts[s] = pc_text_to_utf8(report.sections[s].bytes);
+        files.emplace_back(directory + "/" + kSectionFiles[s], [&texts, s](std::FILE* out, std::string&) {
+            std::fwrite(texts[s].data(), 1, texts[s].size(), out);
+            return true;  // a failed write shows when the file is finished
+        });
+    }
+    std::string existing;
+    for (const auto& [output, writer] : files) {
+        if (!check_output_is_no_input(output, {path}, error)) return failure(error);
+        struct stat status {};
+        if (lstat(output.c_str(), &status) == 0) existing += (existing.empty() ? "" : ", ") + output;
+    }
+    if (!existing.empty() && !force)
+        return failure(existing + " already there; nothing written (--force replaces them)");
+    const bool made = mkdir(directory.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST) return failure("cannot create " + directory + ": " + std::strerror(errno));
+    if (!write_files_together(files, error)) {
+        if (made) rmdir(directory.c_str());
+        return failure(error + "; nothing written");
     }
     for (const std::string& problem : report.problems) std::cerr << "vorel-issue: warning: " << problem << "\n";
     std::cout << "wrote title.png, article.txt, newsletter.txt, memberlist.txt to " << directory << "\n";
@@ -303,6 +320,14 @@ int run_title(const TitleCommand& command) {
     options.black_below = command.black;
     options.turns = command.turns;
     options.dither = !command.no_dither;
+    std::string error;
+    std::vector<std::string> inputs = {command.input};
+    if (!command.fixed.empty() && command.fixed != "all") inputs.push_back(command.fixed);
+    if (!check_output_is_no_input(command.output, inputs, error)) return failure(error);
+    if (!command.preview.empty()) {
+        inputs.push_back(command.output);
+        if (!check_output_is_no_input(command.preview, inputs, error)) return failure(error);
+    }
     RgbImage input;
     if (!read_picture_file(command.input, input)) return kExitFailure;
     FixedParts fixed;
@@ -322,7 +347,6 @@ int run_title(const TitleCommand& command) {
     title.pixels = make_title_picture(input, options, fixed);
     title.palette = reader_graphics_palette_rgb();
 
-    std::string error;
     if (!command.preview.empty()) {
         std::vector<RgbImage> frames;
         if (!capture_title_preview(title.pixels, static_cast<uint16_t>(command.number), frames, error) ||
@@ -383,6 +407,8 @@ int main(int argc, char** argv) {
     CLI::App* extract_command = app.add_subcommand("extract", kExtractDescription);
     extract_command->add_option("FILE", extract_path, "The issue file")->required();
     extract_command->add_option("DIR", extract_directory, "Where the files go; made if missing")->required();
+    bool extract_force = false;
+    extract_command->add_flag("--force", extract_force, "Replace files of these names already in DIR");
 
     TitleCommand title;
     CLI::App* title_command = app.add_subcommand("title", kTitleDescription);
@@ -415,5 +441,5 @@ int main(int argc, char** argv) {
     if (title_command->parsed()) return run_title(title);
     if (build_command->parsed()) return run_build(build);
     if (info_command->parsed()) return run_info(info_path);
-    return run_extract(extract_path, extract_directory);
+    return run_extract(extract_path, extract_directory, extract_force);
 }
