@@ -3,7 +3,11 @@
 // program from a process's command line.)
 #include "common/platform/program.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +21,8 @@ namespace {
 
 Machine g_machine;
 Session g_session;
+FILE* g_opened_trace = nullptr;  // the --trace file, opened before the session
+std::string g_program_name = "vorel";  // for the host's own messages
 
 const char* run_time_error_name(uint8_t number) {
     switch (number) {
@@ -50,13 +56,15 @@ void begin_session(const HostOptions& options, const std::vector<std::string>& d
     s.options = options;
     s.dos_args = dos_args;
     s.default_pace = info ? info->default_pace : 0;
+    if (info) g_program_name = info->name;
     s.data_file = info && info->data_file ? info->data_file : "";
     s.data_file_missing = false;
     s.host = std::move(host);
     s.heap_blocks.clear();
     s.open_handles.clear();
-    s.trace = nullptr;
-    if (!options.trace_path.empty()) s.trace = std::fopen(options.trace_path.c_str(), "w");
+    s.trace = g_opened_trace;
+    g_opened_trace = nullptr;
+    if (!s.trace && !options.trace_path.empty()) s.trace = std::fopen(options.trace_path.c_str(), "w");
     reset_machine(options);
     text_colour = 0x07;
     s.active = true;
@@ -90,9 +98,30 @@ void trace_event(const std::string& what) {
     Session& s = g_session;
     if (!s.trace || !s.host) return;
     const uint64_t now = s.host->now_ns();
-    std::fprintf(s.trace, "%llu.%06llu %s\n", static_cast<unsigned long long>(now / kNsPerMs),
-                 static_cast<unsigned long long>(now % kNsPerMs), what.c_str());
-    std::fflush(s.trace);
+    const bool written = std::fprintf(s.trace, "%llu.%06llu %s\n", static_cast<unsigned long long>(now / kNsPerMs),
+                                      static_cast<unsigned long long>(now % kNsPerMs), what.c_str()) >= 0 &&
+                         std::fflush(s.trace) == 0;
+    if (!written) {
+        // A full disk: said once, and the program goes on without its trace.
+        std::fprintf(stderr, "%s: cannot write the trace file %s: %s; tracing stops\n", g_program_name.c_str(),
+                     s.options.trace_path.c_str(), std::strerror(errno));
+        std::fclose(s.trace);
+        s.trace = nullptr;
+    }
+}
+
+bool open_trace_file(const std::string& path, std::string& error) {
+    // Not blocking on a named pipe that nobody reads; a device is written as it is.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        error = "cannot write the trace file " + path + ": " +
+                (errno == ENXIO ? std::string("no program reads the pipe") : std::string(std::strerror(errno)));
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (g_opened_trace) std::fclose(g_opened_trace);
+    g_opened_trace = fdopen(fd, "w");
+    return true;
 }
 
 uint64_t platform_now_ns() {
