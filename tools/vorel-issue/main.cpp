@@ -18,6 +18,7 @@
 #include "tools/vorel-issue/issue_file.h"
 #include "tools/vorel-issue/image_input.h"
 #include "tools/vorel-issue/issue_text.h"
+#include "tools/vorel-issue/text_encoding.h"
 #include "tools/vorel-issue/title_maker.h"
 #include "tools/vorel-issue/title_preview.h"
 
@@ -143,6 +144,10 @@ bool load_section_text(const std::string& path, std::string& pc_bytes) {
     std::string utf8, error;
     if (!read_whole_file(path, utf8, error)) {
         failure(error);
+        return false;
+    }
+    if (std::string problem; !accept_text_encoding(utf8, problem)) {
+        failure(path + ": " + problem);
         return false;
     }
     const PcText text = utf8_to_pc_text(utf8);
