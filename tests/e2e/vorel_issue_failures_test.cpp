@@ -5,7 +5,10 @@
 // say and its exit code; every file that was there before (inputs and old
 // outputs) must be byte for byte and mode for mode as it was, apart from the
 // outputs a successful row writes, which keep their mode and links.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -258,6 +261,48 @@ TEST_F(VorelIssueFailures, ExtractWithForceReplacesAll) {
     EXPECT_EQ(read_file(dir_ + "/out/article.txt"), "Article\n");
     for (const char* name : {"title.png", "newsletter.txt", "memberlist.txt"})
         EXPECT_TRUE(std::filesystem::exists(dir_ + "/out/" + name)) << name;
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl-C or SIGTERM while the preview runs the reader: the tool ends of the
+// signal, and its temporary folder goes with it.
+TEST_F(VorelIssueFailures, AnInterruptedPreviewLeavesNoTemporaryFolder) {
+    const std::string tmp = dir_ + "/tmp";
+    ASSERT_EQ(mkdir(tmp.c_str(), 0755), 0);
+    const std::string tool_path = bin_dir() + "/vorel-issue";
+    for (int signal_number : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal_number);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (chdir(dir_.c_str()) != 0) _exit(127);
+            setenv("TMPDIR", tmp.c_str(), 1);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            execl(tool_path.c_str(), tool_path.c_str(), "title", "photo.png", "-o", "new.png", "--preview", "new.gif",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        // Until the reader has written its first frame (only a hang lasts a minute).
+        bool running = false;
+        for (int wait = 0; wait < 6000 && !running; ++wait) {
+            for (const auto& entry : std::filesystem::directory_iterator(tmp))
+                running = running || std::filesystem::exists(entry.path() / "f000.png");
+            if (!running) usleep(10'000);
+        }
+        ASSERT_TRUE(running);
+        kill(child, signal_number);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number) << status;
+        EXPECT_TRUE(std::filesystem::is_empty(tmp));
+        EXPECT_FALSE(std::filesystem::exists(dir_ + "/new.png"));
+        EXPECT_FALSE(std::filesystem::exists(dir_ + "/new.gif"));
+    }
 }
 
 }  // namespace
