@@ -3,7 +3,9 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 
@@ -76,12 +78,12 @@ template <typename Write>
 bool write_to_path(const std::string& path, std::string& error, Write write) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
     if (!out) {
-        error = "cannot write " + path;
+        error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     const bool written = write(out);
     const bool closed = std::fclose(out) == 0;
-    if (written && !closed) error = "cannot write " + path;
+    if (written && !closed) error = "cannot write " + path + ": " + std::strerror(errno);
     // No half picture stays behind (but a device stays a device).
     struct stat status {};
     if (!(written && closed) && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) std::remove(path.c_str());
