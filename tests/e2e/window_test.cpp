@@ -25,9 +25,9 @@
 #include <thread>
 #include <vector>
 
-#include "common/testing/issue_fixture.h"
-#include "common/testing/machine_fixture.h"
 #include "host/png/png_io.h"
+#include "tests/support/issue_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
