@@ -102,7 +102,14 @@ bool write_png_indexed(std::FILE* out, const IndexedImage& image, const std::str
     // (a full disk) jumps back over whatever is made after it.
     std::vector<png_color> colours;
     for (const auto& c : image.palette) colours.push_back({c[0], c[1], c[2]});
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    // libpng's own handler would print its message; the system's reason
+    // (a full disk) says more, and the caller prints it.
+    int write_errno = 0;
+    const png_error_ptr keep_reason = [](png_structp failed, png_const_charp) {
+        *static_cast<int*>(png_get_error_ptr(failed)) = errno;
+        png_longjmp(failed, 1);
+    };
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &write_errno, keep_reason, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -111,7 +118,7 @@ bool write_png_indexed(std::FILE* out, const IndexedImage& image, const std::str
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "cannot write " + name;
+        error = "cannot write " + name + (write_errno ? std::string(": ") + std::strerror(write_errno) : "");
         return false;
     }
     png_init_io(png, out);

@@ -13,7 +13,13 @@ IndexedImage indexed_picture() {
     IndexedImage image;
     image.width = 320;
     image.height = 200;
-    for (int i = 0; i < 320 * 200; ++i) image.pixels.push_back(static_cast<uint8_t>(i * 13));
+    // Noise, which does not compress: libpng itself meets the full disk
+    // while writing rows, not only the final flush.
+    uint32_t state = 1;
+    for (int i = 0; i < 320 * 200; ++i) {
+        state = state * 1664525u + 1013904223u;
+        image.pixels.push_back(static_cast<uint8_t>(state >> 24));
+    }
     image.palette.assign(256, {1, 2, 3});
     return image;
 }
@@ -33,7 +39,7 @@ TEST(PngWrite, AFullDiskIsAFailureAndLeaksNothing) {
     std::FILE* full = std::fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
     EXPECT_FALSE(write_png_indexed(full, indexed_picture(), "title.png", error));
-    EXPECT_EQ(error, "cannot write title.png");
+    EXPECT_EQ(error, "cannot write title.png: " + std::string(std::strerror(ENOSPC)));
     std::fclose(full);
     full = std::fopen("/dev/full", "wb");
     ASSERT_NE(full, nullptr);
