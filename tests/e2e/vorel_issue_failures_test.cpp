@@ -306,3 +306,16 @@ TEST_F(VorelIssueFailures, AnInterruptedPreviewLeavesNoTemporaryFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Standard output as the output (a pipe here): the file's bytes and nothing
+// else; the summary goes to standard error.
+TEST_F(VorelIssueFailures, StandardOutputGetsTheFileOnly) {
+    const ProcessResult run = tool(build_args("/dev/stdout"));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, read_file(dir_ + "/Vorel.dat"));
+    EXPECT_NE(run.err.find("/dev/stdout: issue #3"), std::string::npos) << run.err;
+}
+
+}  // namespace

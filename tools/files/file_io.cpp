@@ -171,6 +171,16 @@ bool stage_in_memory(StagedFile& staged, const FileWriter& writer, std::string& 
 
 bool stage(const std::string& path, const FileWriter& writer, StagedFile& staged, std::string& error) {
     staged.path = path;
+    // A device or a pipe is opened by the name given: /dev/stdout leads
+    // through /proc to a name like "pipe:[1234]" that is no path.
+    struct stat followed {};
+    if (stat(path.c_str(), &followed) == 0 && (S_ISCHR(followed.st_mode) || S_ISFIFO(followed.st_mode))) {
+        staged.target = path;
+        staged.exists = true;
+        staged.existing = followed;
+        staged.special = true;
+        return stage_in_memory(staged, writer, error);
+    }
     if (!resolve_links(path, staged.target, error)) return false;
     if (stat(staged.target.c_str(), &staged.existing) == 0) {
         staged.exists = true;

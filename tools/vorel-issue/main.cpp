@@ -1,6 +1,7 @@
 // vorel-issue: builds, inspects and unpacks the issue file Vorel.dat.
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -59,6 +60,20 @@ const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "ne
 int failure(const std::string& message) {
     std::cerr << "vorel-issue: " << message << "\n";
     return kExitFailure;
+}
+
+// Where the closing summary goes: standard error when an output is standard
+// output itself (-o /dev/stdout), which must hold the file's bytes only.
+std::ostream& summary_stream(const std::vector<std::string>& outputs) {
+    struct stat terminal {};
+    if (fstat(STDOUT_FILENO, &terminal) != 0) return std::cout;
+    for (const std::string& output : outputs) {
+        struct stat status {};
+        if (!output.empty() && stat(output.c_str(), &status) == 0 && status.st_dev == terminal.st_dev &&
+            status.st_ino == terminal.st_ino)
+            return std::cerr;
+    }
+    return std::cout;
 }
 
 // --- build ---------------------------------------------------------------
@@ -185,7 +200,8 @@ int run_build(const BuildOptions& options) {
 
     const std::string file = encode_issue(content);
     if (!write_file_atomically(options.output, file, error)) return failure(error);
-    std::cout << options.output << ": issue #" << options.number << ", " << file.size() << " bytes\n";
+    summary_stream({options.output}) << options.output << ": issue #" << options.number << ", " << file.size()
+                                     << " bytes\n";
     return kExitOk;
 }
 
@@ -365,9 +381,10 @@ int run_title(const TitleCommand& command) {
             },
             error))
         return failure(error);
-    std::cout << command.output << ": title picture, 320x200 in the reader's colours";
-    if (!command.preview.empty()) std::cout << "; preview " << command.preview;
-    std::cout << "\n";
+    std::ostream& summary = summary_stream({command.output, command.preview});
+    summary << command.output << ": title picture, 320x200 in the reader's colours";
+    if (!command.preview.empty()) summary << "; preview " << command.preview;
+    summary << "\n";
     return kExitOk;
 }
 
