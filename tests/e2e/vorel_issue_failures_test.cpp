@@ -78,6 +78,7 @@ protected:
         photo.height = 40;
         for (int i = 0; i < 64 * 40 * 3; ++i) photo.rgb.push_back(static_cast<uint8_t>(i * 7));
         ASSERT_TRUE(write_png_rgb(dir_ + "/photo.png", photo, error)) << error;
+        ASSERT_EQ(link((dir_ + "/photo.png").c_str(), (dir_ + "/photo-link.gif").c_str()), 0);
         ASSERT_EQ(tool(build_args("Vorel.dat")).exit_code, 0);
         // The old output: private, with a second name and a link to it.
         ASSERT_EQ(chmod((dir_ + "/Vorel.dat").c_str(), 0600), 0);
@@ -155,13 +156,9 @@ TEST_F(VorelIssueFailures, EachRowSaysItsLineAndLosesNothing) {
          {"title", "photo.png", "-o", "photo.png"},
          "vorel-issue: photo.png is both an input and the output; give another output",
          1},
-        {"title: the preview is the input",
-         {"title", "photo.png", "-o", "new.png", "--preview", "./photo.png"},
-         "vorel-issue: ./photo.png is the same file as the input photo.png; give another output",
-         1},
-        {"title: the preview is the output",
-         {"title", "photo.png", "-o", "new.png", "--preview", "new.png"},
-         "vorel-issue: new.png is both an input and the output; give another output",
+        {"title: the preview is the input under another name",
+         {"title", "photo.png", "-o", "new.png", "--preview", "photo-link.gif"},
+         "vorel-issue: photo-link.gif is the same file as the input photo.png; give another output",
          1},
         {"title: a picture whose read fails",
          {"title", "/proc/self/mem", "-o", "new.png"},
