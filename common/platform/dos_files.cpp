@@ -57,12 +57,14 @@ int16_t open_host_file(DosFile& file, std::string_view name, DosAccess access) {
     std::string host_name = data_file && !data_path.empty() ? data_path : find_host_name(name);
     if (host_name.empty() && data_file) host_name = session().options.installed_data_path;
     if (host_name.empty()) return kDosFileNotFound;
-    const int flags = (access == DosAccess::read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+    // Not blocking: a named pipe would hold the open until a writer came.
+    const int flags = (access == DosAccess::read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     const int handle = open(host_name.c_str(), flags);
     if (handle < 0) return errno == ENOENT ? kDosFileNotFound : kDosAccessDenied;
-    // DOS opens no directory; the host would, and the first read would fail.
+    // DOS opens files on a disk only; the host would also open a directory
+    // (whose first read fails), a pipe or a device (whose reads may never end).
     struct stat status {};
-    if (fstat(handle, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (fstat(handle, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(handle);
         return kDosAccessDenied;
     }
@@ -73,6 +75,7 @@ int16_t open_host_file(DosFile& file, std::string_view name, DosAccess access) {
         session().data_file_too_large = static_cast<uint64_t>(status.st_size);
         return kDosAccessDenied;
     }
+    fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
     file.handle = handle;
     session().open_handles.push_back(handle);
     trace_event("open " + host_name);

@@ -32,6 +32,17 @@ TEST_F(DosFilesTest, ADirectoryIsNotOpened) {
     EXPECT_EQ(file.handle, -1);
 }
 
+// A pipe would block the open, a device endless reads: neither is a file.
+TEST_F(DosFilesTest, APipeOrADeviceIsNotOpened) {
+    ASSERT_EQ(mkfifo("Vorel.dat", 0600), 0);
+    ASSERT_EQ(symlink("/dev/zero", "zero"), 0);
+    for (const char* name : {"Vorel.dat", "zero"}) {
+        DosFile file;
+        EXPECT_EQ(dos_open(file, name, DosAccess::read_only), kDosAccessDenied) << name;
+        EXPECT_EQ(file.handle, -1);
+    }
+}
+
 TEST_F(DosFilesTest, ALinkToItselfIsRefused) {
     ASSERT_EQ(symlink("Vorel.dat", "Vorel.dat"), 0);
     DosFile file;

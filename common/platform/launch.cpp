@@ -120,6 +120,10 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
             info.name, list.help().c_str());
         return 0;
     }
+    if (!options.trace_path.empty() && !open_trace_file(options.trace_path, error)) {
+        std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());
+        return 2;
+    }
     std::unique_ptr<Host> host = open_host(backends, options);
     if (!host) return kExitNoDisplay;
     return run_program_on(std::move(host), options, dos_args, info);

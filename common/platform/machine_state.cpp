@@ -2,6 +2,7 @@
 // their accessors, the trace, and the machine as DOS leaves it at boot. It
 // calls nothing above it; every service and the program's start and end are
 // built on it.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -49,9 +50,16 @@ void trace_event(const std::string& what) {
     Session& s = g_session;
     if (!s.trace || !s.host) return;
     const uint64_t now = s.host->now_ns();
-    std::fprintf(s.trace, "%llu.%06llu %s\n", static_cast<unsigned long long>(now / kNsPerMs),
-                 static_cast<unsigned long long>(now % kNsPerMs), what.c_str());
-    std::fflush(s.trace);
+    const bool written = std::fprintf(s.trace, "%llu.%06llu %s\n", static_cast<unsigned long long>(now / kNsPerMs),
+                                      static_cast<unsigned long long>(now % kNsPerMs), what.c_str()) >= 0 &&
+                         std::fflush(s.trace) == 0;
+    if (!written) {
+        // A full disk: said once, and the program goes on without its trace.
+        std::fprintf(stderr, "%s: cannot write the trace file %s: %s; tracing stops\n", s.program_name.c_str(),
+                     s.options.trace_path.c_str(), std::strerror(errno));
+        std::fclose(s.trace);
+        s.trace = nullptr;
+    }
 }
 
 void bios_timer_handler() {

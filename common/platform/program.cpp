@@ -5,9 +5,12 @@
 // (launch.cpp starts a program from a process's command line.)
 #include "common/platform/program.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +19,8 @@
 #include "common/platform/session.h"
 
 namespace {
+
+FILE* g_opened_trace = nullptr;  // the --trace file, opened before the session
 
 // A short fingerprint of the DAC for the trace (FNV-1a over the 768 values).
 std::string dac_fingerprint() {
@@ -38,8 +43,10 @@ void begin_session(const HostOptions& options, const std::vector<std::string>& d
     s.host = std::move(host);
     s.heap_blocks.clear();
     s.open_handles.clear();
-    s.trace = nullptr;
-    if (!options.trace_path.empty()) s.trace = std::fopen(options.trace_path.c_str(), "w");
+    s.program_name = info ? info->name : "";
+    s.trace = g_opened_trace;
+    g_opened_trace = nullptr;
+    if (!s.trace && !options.trace_path.empty()) s.trace = std::fopen(options.trace_path.c_str(), "w");
     reset_machine(options);
     text_colour = 0x07;
     s.active = true;
@@ -82,6 +89,20 @@ void explain_missing_data_file(const ProgramInfo& info) {
 }
 
 }  // namespace
+
+bool open_trace_file(const std::string& path, std::string& error) {
+    // Not blocking on a named pipe that nobody reads; a device is written as it is.
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd < 0) {
+        error = "cannot write the trace file " + path + ": " +
+                (errno == ENXIO ? std::string("no program reads the pipe") : std::string(std::strerror(errno)));
+        return false;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (g_opened_trace) std::fclose(g_opened_trace);
+    g_opened_trace = fdopen(fd, "w");
+    return true;
+}
 
 int run_program_on(std::unique_ptr<Host> host, const HostOptions& options, const std::vector<std::string>& dos_args,
                    const ProgramInfo& info) {

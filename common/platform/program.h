@@ -25,6 +25,10 @@ struct ProgramInfo {
 // right before it returns.
 int run_program(int argc, char** argv, const ProgramInfo& info);
 
+// Opens the --trace file ahead of the run, so that a path that cannot be
+// written stops the program before it starts; false with `error` saying why.
+bool open_trace_file(const std::string& path, std::string& error);
+
 // Runs a program on a host already opened, with the options and program
 // arguments already split; for in-process runs (fuzzers).
 int run_program_on(std::unique_ptr<Host> host, const HostOptions& options, const std::vector<std::string>& program_args,

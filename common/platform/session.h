@@ -30,6 +30,7 @@ struct Session {
     std::map<uint8_t*, HeapBlock> heap_blocks;
     std::vector<int> open_handles;
     FILE* trace = nullptr;
+    std::string program_name;  // for the host's own messages
     bool active = false;
 };
 

@@ -4,7 +4,9 @@
 // byte.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "common/platform/machine_view.h"
@@ -28,13 +30,11 @@ void write_dump(const std::string& path, uint64_t now_ns) {
     std::string error;
     if (!write_png_rgb(path + ".png", image, error)) std::fprintf(stderr, "dump: %s\n", error.c_str());
     if (emulated_pc().bios_mode == kModeText) {
-        if (FILE* f = std::fopen((path + ".txt").c_str(), "wb")) {
-            const std::string text = text_screen_utf8(emulated_pc());
-            std::fwrite(text.data(), 1, text.size(), f);
-            std::fclose(f);
-        } else {
-            std::fprintf(stderr, "dump: cannot write %s.txt\n", path.c_str());
-        }
+        FILE* f = std::fopen((path + ".txt").c_str(), "wb");
+        const std::string text = text_screen_utf8(emulated_pc());
+        const bool written = f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        if ((f != nullptr && std::fclose(f) != 0) || !written)
+            std::fprintf(stderr, "dump: cannot write %s.txt: %s\n", path.c_str(), std::strerror(errno));
     }
 }
 

@@ -1,8 +1,11 @@
 #include "host/png/png_io.h"
 
 #include <png.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <csetjmp>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 
@@ -68,58 +71,92 @@ bool read_png_indexed(const std::string& path, IndexedImage& image, std::string&
     return true;
 }
 
-bool write_png_indexed(const std::string& path, const IndexedImage& image, std::string& error) {
+namespace {
+
+// Writes through a stream opened for `path`, closing it and checking that close.
+template <typename Write>
+bool write_to_path(const std::string& path, std::string& error, Write write) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written = write(out);
+    const bool closed = std::fclose(out) == 0;
+    if (written && !closed) error = "cannot write " + path + ": " + std::strerror(errno);
+    // No half picture stays behind (but a device stays a device).
+    struct stat status {};
+    if (!(written && closed) && stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) std::remove(path.c_str());
+    return written && closed;
+}
+
+}  // namespace
+
+bool write_png_indexed(std::FILE* out, const IndexedImage& image, const std::string& name, std::string& error) {
     if (image.palette.empty() || image.palette.size() > 256 ||
         image.pixels.size() != static_cast<size_t>(image.width) * image.height) {
-        error = "bad indexed image for " + path;
+        error = "bad indexed image for " + name;
         return false;
     }
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = "cannot write " + path;
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    // Everything that owns memory exists before the setjmp: a failed write
+    // (a full disk) jumps back over whatever is made after it.
+    std::vector<png_color> colours;
+    for (const auto& c : image.palette) colours.push_back({c[0], c[1], c[2]});
+    // libpng's own handler would print its message; the system's reason
+    // (a full disk) says more, and the caller prints it.
+    int write_errno = 0;
+    const png_error_ptr keep_reason = [](png_structp failed, png_const_charp) {
+        *static_cast<int*>(png_get_error_ptr(failed)) = errno;
+        png_longjmp(failed, 1);
+    };
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &write_errno, keep_reason, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
-        error = "out of memory writing " + path;
+        error = "out of memory writing " + name;
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "failed writing " + path;
+        error = "cannot write " + name + (write_errno ? std::string(": ") + std::strerror(write_errno) : "");
         return false;
     }
-    png_init_io(png, file.get());
+    png_init_io(png, out);
     png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    std::vector<png_color> colours;
-    for (const auto& c : image.palette) colours.push_back({c[0], c[1], c[2]});
     png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y)
         png_write_row(png, const_cast<png_bytep>(image.pixels.data() + y * image.width));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) {
-        error = "failed writing " + path;
+    if (std::fflush(out) != 0) {
+        error = "cannot write " + name;
+        return false;
+    }
+    return true;
+}
+
+bool write_png_indexed(const std::string& path, const IndexedImage& image, std::string& error) {
+    return write_to_path(path, error, [&](std::FILE* out) { return write_png_indexed(out, image, path, error); });
+}
+
+bool write_png_rgb(std::FILE* out, const RgbImage& image, const std::string& name, std::string& error) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGB;
+    if (!png_image_write_to_stdio(&png, out, 0, image.rgb.data(), 0, nullptr) || std::fflush(out) != 0) {
+        error = "cannot write " + name + (png.message[0] ? std::string(": ") + png.message : std::string());
+        png_image_free(&png);
         return false;
     }
     return true;
 }
 
 bool write_png_rgb(const std::string& path, const RgbImage& image, std::string& error) {
-    png_image out{};
-    out.version = PNG_IMAGE_VERSION;
-    out.width = static_cast<png_uint_32>(image.width);
-    out.height = static_cast<png_uint_32>(image.height);
-    out.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&out, path.c_str(), 0, image.rgb.data(), 0, nullptr)) {
-        error = "cannot write " + path + ": " + out.message;
-        return false;
-    }
-    return true;
+    return write_to_path(path, error, [&](std::FILE* out) { return write_png_rgb(out, image, path, error); });
 }
 
 bool read_png_rgb(const std::string& path, RgbImage& image, std::string& error) {

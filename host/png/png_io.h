@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct RgbImage {
 bool read_png_indexed(const std::string& path, IndexedImage& image, std::string& error);
 bool write_png_indexed(const std::string& path, const IndexedImage& image, std::string& error);
 bool write_png_rgb(const std::string& path, const RgbImage& image, std::string& error);
+// The same onto an open stream, which the caller flushes and closes; `name`
+// is the file's name for the messages. Nothing is left allocated on failure.
+bool write_png_indexed(std::FILE* out, const IndexedImage& image, const std::string& name, std::string& error);
+bool write_png_rgb(std::FILE* out, const RgbImage& image, const std::string& name, std::string& error);
 bool read_png_rgb(const std::string& path, RgbImage& image, std::string& error);
 
 // 6-bit DAC value to 8 bits as a monitor shows it: 63 -> 255.

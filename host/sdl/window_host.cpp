@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "host/sdl/stop_signals.h"
 #include "host/sdl/window_host.h"
 #include "host/sdl/window_view.h"
+#include "host/sdl/x11_probe.h"
 
 namespace {
 
@@ -258,12 +260,31 @@ bool display_configured() {
     return false;
 }
 
+// Long enough for a loaded server, short beside a hang.
+constexpr int kDisplayAnswerLimitMs = 5000;
+
+// SDL falls back to drivers that show nothing when no display answers; only
+// a user who names such a driver in SDL_VIDEODRIVER gets one.
+bool shows_a_window(const char* driver) {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && chosen[0] != '\0') return true;
+    if (driver == nullptr) return false;
+    for (const char* unseen : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, unseen) == 0) return false;
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Host> open_window_host(const HostOptions& options, const WindowOptions& window, std::string& error) {
     const std::string advice = "; run with --headless to use no window";
     if (!display_configured()) {
         error = "no display found (X11 or Wayland)" + advice;
+        return nullptr;
+    }
+    const char* display = std::getenv("DISPLAY");
+    if (!local_x_server_answers(display, kDisplayAnswerLimitMs)) {
+        error = "no display found (DISPLAY=" + std::string(display) + " does not answer)" + advice;
         return nullptr;
     }
     // Ctrl-C and SIGTERM are ours (stop_signals); SDL would turn them into a
@@ -277,6 +298,13 @@ std::unique_ptr<Host> open_window_host(const HostOptions& options, const WindowO
     SDL_SetHint(SDL_HINT_APP_NAME, "Vorel Digest");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display found (") + SDL_GetError() + ")" + advice;
+        return nullptr;
+    }
+    if (!shows_a_window(SDL_GetCurrentVideoDriver())) {
+        error = std::string("no display found (") +
+                (display && *display ? "DISPLAY=" + std::string(display) + " does not answer" : "none answers") + ")" +
+                advice;
+        SDL_Quit();
         return nullptr;
     }
     // Registered after the session that owns the host, so it runs before the

@@ -28,7 +28,7 @@ std::string with_byte(std::string file, size_t at, char value) {
 }
 
 // How Vorel.dat is put into the run's directory.
-enum class DataFile { none, file, directory, link_loop };
+enum class DataFile { none, file, directory, link_loop, pipe };
 
 // Leaves the menu through its last entry once the title sequence is over.
 const char* const kLeaveReader = "wait:7000 Up wait:100 Enter";
@@ -89,6 +89,16 @@ std::vector<Row> failure_rows() {
          1,
          false},
         {"data file is a directory", "reader", {}, DataFile::directory, "", "\a" + kBanner + kDataError, 1, false},
+        // Neither a pipe nor a device may hold the reader up for ever.
+        {"data file is a named pipe", "reader", {}, DataFile::pipe, "", "\a" + kBanner + kDataError, 1, false},
+        {"data file is a device",
+         "reader",
+         {"--data", "/dev/zero"},
+         DataFile::file,
+         issue,
+         "\a" + kBanner + kDataError,
+         1,
+         false},
         {"wrong signature (end-of-file mark)",
          "reader",
          {},
@@ -189,6 +199,9 @@ RowRun run_row(const Row& row) {
             break;
         case DataFile::directory:
             mkdir(data_path.c_str(), 0755);
+            break;
+        case DataFile::pipe:
+            EXPECT_EQ(mkfifo(data_path.c_str(), 0644), 0);
             break;
         case DataFile::link_loop:
             EXPECT_EQ(symlink("Vorel.dat", data_path.c_str()), 0);

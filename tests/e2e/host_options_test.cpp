@@ -1,7 +1,12 @@
 // The host options a user meets first: --data to read an issue from
 // anywhere, the hint when the data file is missing, --version, and
 // --idle-limit meaning what --help says.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "common/version/version.h"
 #include "tests/support/issue_fixture.h"
@@ -80,3 +85,36 @@ TEST(IdleLimit, WithoutAScriptTheRunStopsAfterTheLimit) {
 }
 
 }  // namespace
+
+// A trace that cannot be written is said before the program starts (exit 2,
+// nothing on the screen); one that fails later is said once, and the
+// program goes on.
+TEST(TraceOption, AnUnwritableTraceStopsTheStartOrIsSaidOnce) {
+    const std::string dir = make_temp_dir("trace");
+    write_file(dir + "/Vorel.dat", small_issue());
+    ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+    ASSERT_EQ(mkdir((dir + "/folder").c_str(), 0755), 0);
+    const std::string enoent = std::strerror(ENOENT), eisdir = std::strerror(EISDIR);
+    struct Case {
+        const char* program;
+        std::string path;
+        std::string err;
+    } cases[] = {
+        {"reader", "no/such/folder/trace.txt",
+         "reader: cannot write the trace file no/such/folder/trace.txt: " + enoent + "\n"},
+        {"intro", "folder", "intro: cannot write the trace file folder: " + eisdir + "\n"},
+        {"reader", "pipe", "reader: cannot write the trace file pipe: no program reads the pipe\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const ProcessResult run = run_in(dir, c.program, {"--headless", "--trace", c.path});
+        EXPECT_EQ(run.exit_code, 2);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
+    const ProcessResult full =
+        run_in(dir, "reader", {"--headless", "--trace", "/dev/full", "--keys", "wait:7000 Up wait:100 Enter"});
+    EXPECT_EQ(full.exit_code, 0);
+    EXPECT_EQ(full.err, "reader: cannot write the trace file /dev/full: " + std::string(std::strerror(ENOSPC)) +
+                            "; tracing stops\n");
+}

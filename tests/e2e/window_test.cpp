@@ -8,6 +8,9 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +26,7 @@
 #include <vector>
 
 #include "host/png/png_io.h"
+#include "tests/support/issue_fixture.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -709,3 +713,44 @@ TEST_F(WindowTest, WithoutADisplayItSaysSoInOneLine) {
 }
 
 }  // namespace
+
+// A display that takes the connection and never answers would hold the X
+// library for ever; one that is not there makes SDL fall back to a driver
+// that draws nowhere, and a program that nobody sees would never end. It must say there is no display instead, with exit code 1.
+TEST(WindowWithoutDisplay, ADisplayThatNeverAnswersIsNoDisplay) {
+    const std::string dir = make_temp_dir("silent-display");
+    write_file(dir + "/Vorel.dat",
+               make_issue_file(3, std::string(kTitlePictureBytes, '\1'), {"A\r\n", "B\r\n", "C\r\n"}));
+    mkdir("/tmp/.X11-unix", 01777);
+    const std::string number = std::to_string(700 + getpid() % 200);
+    const std::string socket_path = "/tmp/.X11-unix/X" + number;
+    unlink(socket_path.c_str());
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
+    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << socket_path;
+    ASSERT_EQ(listen(listener, 8), 0);
+    for (const char* program : {"reader", "intro"}) {
+        SCOPED_TRACE(program);
+        Child child({bin_dir() + "/" + program}, dir, ":" + number);
+        const std::optional<int> code = child.wait_exit(kHangLimit);
+        ASSERT_TRUE(code.has_value()) << "runs unseen";
+        EXPECT_EQ(*code, 1);
+        const std::string err = read_file(dir + "/stderr.txt");
+        EXPECT_NE(err.find("no display found (DISPLAY=:" + number +
+                           " does not answer); run with --headless to use no window\n"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(read_file(dir + "/stdout.txt"), "");
+    }
+    close(listener);
+    unlink(socket_path.c_str());
+    // No server there at all: SDL's fallback must not count either.
+    Child child({bin_dir() + "/intro"}, dir, ":" + number);
+    const std::optional<int> code = child.wait_exit(kHangLimit);
+    ASSERT_TRUE(code.has_value()) << "runs unseen";
+    EXPECT_EQ(*code, 1);
+    const std::string err = read_file(dir + "/stderr.txt");
+    EXPECT_NE(err.find("no display found (DISPLAY=:" + number + " does not answer)"), std::string::npos) << err;
+}

@@ -93,13 +93,15 @@ bool decode_jpeg(std::string_view bytes, RgbImage& image, std::string& error, in
         error = too_large(width, height, max_pixels);
         return false;
     }
-    info.out_color_space = JCS_RGB;
+    // Print workflows save CMYK (or YCCK); libjpeg gives those as CMYK only.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     if (at_least_width > 0 && at_least_height > 0) {
         info.scale_num = 1;
         info.scale_denom = reduction_for(width, height, at_least_width, at_least_height);
     }
     jpeg_start_decompress(&info);
-    if (info.output_components != 3) {
+    if (info.output_components != (cmyk ? 4 : 3)) {
         jpeg_destroy_decompress(&info);
         error = "a JPEG in a colour space that cannot be turned into RGB";
         return false;
@@ -107,9 +109,26 @@ bool decode_jpeg(std::string_view bytes, RgbImage& image, std::string& error, in
     image.width = static_cast<int>(info.output_width);
     image.height = static_cast<int>(info.output_height);
     image.rgb.assign(static_cast<size_t>(image.width) * image.height * 3, 0);
+    // The CMYK row lives in libjpeg's own pool, freed with it on any way out.
+    JSAMPARRAY cmyk_row =
+        cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, info.output_width * 4, 1)
+             : nullptr;
+    // Adobe's files (nearly all CMYK JPEGs) store the inks inverted.
+    const bool inverted = info.saw_Adobe_marker;
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &image.rgb[static_cast<size_t>(info.output_scanline) * image.width * 3];
-        jpeg_read_scanlines(&info, &row, 1);
+        uint8_t* out = &image.rgb[static_cast<size_t>(info.output_scanline) * image.width * 3];
+        if (!cmyk) {
+            JSAMPROW row = out;
+            jpeg_read_scanlines(&info, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&info, cmyk_row, 1);
+        for (int x = 0; x < image.width; ++x) {
+            const uint8_t* ink = &cmyk_row[0][x * 4];
+            const int k = inverted ? ink[3] : 255 - ink[3];
+            for (int c = 0; c < 3; ++c)
+                out[x * 3 + c] = static_cast<uint8_t>((inverted ? ink[c] : 255 - ink[c]) * k / 255);
+        }
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);

@@ -1,6 +1,7 @@
 // vorel-issue: builds, inspects and unpacks the issue file Vorel.dat.
 #include <png.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "tools/vorel-issue/build_cli.h"
 #include "tools/vorel-issue/image_input.h"
 #include "tools/vorel-issue/issue_text.h"
+#include "tools/vorel-issue/text_encoding.h"
 #include "tools/vorel-issue/reader_layout.h"
 #include "tools/vorel-issue/stand_ins.h"
 #include "tools/vorel-issue/title_maker.h"
@@ -59,7 +61,9 @@ const char* const kInfoDescription =
 
 const char* const kExtractDescription =
     "Writes title.png (with the reader's graphics palette), article.txt,\n"
-    "newsletter.txt and memberlist.txt (UTF-8, LF) into DIR.";
+    "newsletter.txt and memberlist.txt (UTF-8, LF) into DIR: all four or, on\n"
+    "a failure, none. Files of these names already there are kept unless\n"
+    "--force is given.";
 
 const std::array<const char*, kSectionCount> kSectionOptions = {"--article", "--newsletter", "--memberlist"};
 const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "newsletter.txt", "memberlist.txt"};
@@ -67,6 +71,20 @@ const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "ne
 int failure(const std::string& message) {
     std::cerr << "vorel-issue: " << message << "\n";
     return kExitFailure;
+}
+
+// Where the closing summary goes: standard error when an output is standard
+// output itself (-o /dev/stdout), which must hold the file's bytes only.
+std::ostream& summary_stream(const std::vector<std::string>& outputs) {
+    struct stat terminal {};
+    if (fstat(STDOUT_FILENO, &terminal) != 0) return std::cout;
+    for (const std::string& output : outputs) {
+        struct stat status {};
+        if (!output.empty() && stat(output.c_str(), &status) == 0 && status.st_dev == terminal.st_dev &&
+            status.st_ino == terminal.st_ino)
+            return std::cerr;
+    }
+    return std::cout;
 }
 
 // --- build ---------------------------------------------------------------
@@ -155,6 +173,10 @@ bool load_section_text(const std::string& path, const TextOptions& options, std:
         failure(error);
         return false;
     }
+    if (std::string problem; !accept_text_encoding(utf8, problem)) {
+        failure(path + ": " + problem);
+        return false;
+    }
     const PcText text = utf8_to_pc_text(utf8, options);
     auto place = [&](const TextNote& note) {
         std::string where = path + ":" + std::to_string(note.line);
@@ -180,6 +202,10 @@ bool load_section_text(const std::string& path, const TextOptions& options, std:
 }
 
 int run_build(const BuildOptions& options) {
+    std::string error;
+    std::vector<std::string> inputs(options.texts.begin(), options.texts.end());
+    inputs.push_back(options.title);
+    if (!check_output_is_no_input(options.output, inputs, error)) return failure(error);
     IssueContent content;
     content.issue_number = static_cast<uint16_t>(options.number);
     bool ok = load_title_picture(options.title, content.title_picture);
@@ -190,9 +216,9 @@ int run_build(const BuildOptions& options) {
     const std::string file = encode_issue(content);
     if (file.size() > static_cast<size_t>(kMaxIssueFileBytes))
         return failure(issue_too_large(options.output, file.size()) + "; nothing written");
-    std::string error;
     if (!write_file_atomically(options.output, file, error)) return failure(error);
-    std::cout << options.output << ": issue #" << options.number << ", " << file.size() << " bytes\n";
+    summary_stream({options.output}) << options.output << ": issue #" << options.number << ", " << file.size()
+                                     << " bytes\n";
     return kExitOk;
 }
 
@@ -241,32 +267,44 @@ int print_stand_ins() {
 
 // --- extract -------------------------------------------------------------
 
-int run_extract(const std::string& path, const std::string& directory) {
+int run_extract(const std::string& path, const std::string& directory, bool force) {
     std::string file, error;
     if (!read_whole_file(path, file, error)) return failure(error);
     const IssueReport report = examine_issue(file);
     if (!report.has_picture)
         return failure(path + ": " + (report.problems.empty() ? "not an issue file" : report.problems[0]));
-    if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
-        return failure("cannot create " + directory + ": " + std::strerror(errno));
 
     IndexedImage image;
     image.width = kScreenWidth;
     image.height = kScreenHeight;
     image.pixels.assign(report.title_picture.begin(), report.title_picture.end());
     image.palette = reader_graphics_palette_rgb();
+    std::vector<std::pair<std::string, FileWriter>> files;
     const std::string picture_path = directory + "/title.png";
-    if (!write_atomically_with(
-            picture_path,
-            [&](const std::string& temp, std::string& write_error) {
-                return write_png_indexed(temp, image, write_error);
-            },
-            error))
-        return failure(error);
-
+    files.emplace_back(picture_path, [&](std::FILE* out, std::string& write_error) {
+        return write_png_indexed(out, image, picture_path, write_error);
+    });
+    std::array<std::string, kSectionCount> texts;
     for (int s = 0; s < kSectionCount; ++s) {
-        const std::string path = directory + "/" + kSectionFiles[s];
-        if (!write_file_atomically(path, pc_text_to_utf8(report.sections[s].bytes), error)) return failure(error);
+        texts[s] = pc_text_to_utf8(report.sections[s].bytes);
+        files.emplace_back(directory + "/" + kSectionFiles[s], [&texts, s](std::FILE* out, std::string&) {
+            std::fwrite(texts[s].data(), 1, texts[s].size(), out);
+            return true;  // a failed write shows when the file is finished
+        });
+    }
+    std::string existing;
+    for (const auto& [output, writer] : files) {
+        if (!check_output_is_no_input(output, {path}, error)) return failure(error);
+        struct stat status {};
+        if (lstat(output.c_str(), &status) == 0) existing += (existing.empty() ? "" : ", ") + output;
+    }
+    if (!existing.empty() && !force)
+        return failure(existing + " already there; nothing written (--force replaces them)");
+    const bool made = mkdir(directory.c_str(), 0777) == 0;
+    if (!made && errno != EEXIST) return failure("cannot create " + directory + ": " + std::strerror(errno));
+    if (!write_files_together(files, error)) {
+        if (made) rmdir(directory.c_str());
+        return failure(error + "; nothing written");
     }
     for (const std::string& problem : report.problems) std::cerr << "vorel-issue: warning: " << problem << "\n";
     std::cout << "wrote title.png, article.txt, newsletter.txt, memberlist.txt to " << directory << "\n";
@@ -334,6 +372,14 @@ int run_title(const TitleCommand& command) {
     options.black_below = command.black;
     options.turns = command.turns;
     options.dither = !command.no_dither;
+    std::string error;
+    std::vector<std::string> inputs = {command.input};
+    if (!command.fixed.empty() && command.fixed != "all") inputs.push_back(command.fixed);
+    if (!check_output_is_no_input(command.output, inputs, error)) return failure(error);
+    if (!command.preview.empty()) {
+        inputs.push_back(command.output);
+        if (!check_output_is_no_input(command.preview, inputs, error)) return failure(error);
+    }
     RgbImage input;
     if (!read_picture_file(command.input, input, command.fixed.empty() || command.fixed == "all")) return kExitFailure;
     FixedParts fixed;
@@ -353,7 +399,6 @@ int run_title(const TitleCommand& command) {
     title.pixels = make_title_picture(input, options, fixed);
     title.palette = reader_graphics_palette_rgb();
 
-    std::string error;
     if (!command.preview.empty()) {
         std::vector<RgbImage> frames;
         if (!capture_title_preview(title.pixels, static_cast<uint16_t>(command.number), frames, error) ||
@@ -362,14 +407,15 @@ int run_title(const TitleCommand& command) {
     }
     if (!write_atomically_with(
             command.output,
-            [&](const std::string& temp, std::string& write_error) {
-                return write_png_indexed(temp, title, write_error);
+            [&](std::FILE* out, std::string& write_error) {
+                return write_png_indexed(out, title, command.output, write_error);
             },
             error))
         return failure(error);
-    std::cout << command.output << ": title picture, 320x200 in the reader's colours";
-    if (!command.preview.empty()) std::cout << "; preview " << command.preview;
-    std::cout << "\n";
+    std::ostream& summary = summary_stream({command.output, command.preview});
+    summary << command.output << ": title picture, 320x200 in the reader's colours";
+    if (!command.preview.empty()) summary << "; preview " << command.preview;
+    summary << "\n";
     return kExitOk;
 }
 
@@ -419,6 +465,8 @@ int main(int argc, char** argv) {
     CLI::App* extract_command = app.add_subcommand("extract", kExtractDescription);
     extract_command->add_option("FILE", extract_path, "The issue file")->required();
     extract_command->add_option("DIR", extract_directory, "Where the files go; made if missing")->required();
+    bool extract_force = false;
+    extract_command->add_flag("--force", extract_force, "Replace files of these names already in DIR");
 
     TitleCommand title;
     CLI::App* title_command = app.add_subcommand("title", kTitleDescription);
@@ -455,5 +503,5 @@ int main(int argc, char** argv) {
     if (info_command->parsed() && list_stand_ins) return print_stand_ins();
     if (info_command->parsed() && info_path.empty()) return usage_error(*info_command, "FILE is required");
     if (info_command->parsed()) return run_info(info_path);
-    return run_extract(extract_path, extract_directory);
+    return run_extract(extract_path, extract_directory, extract_force);
 }

@@ -5,12 +5,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "common/issue_format/issue_format.h"
 #include "tools/files/file_io.h"
+#include "tools/files/temp_cleanup.h"
 #include "tools/vorel-issue/issue_file.h"
 
 namespace {
@@ -34,27 +41,53 @@ std::string reader_path() {
     return (here / "reader").string();
 }
 
-std::string frame_name(const std::string& dir, int index) {
+// Frames are named relative to the reader's current folder, the temporary
+// one: the key script separates its words by blanks, and a folder's path
+// may hold any character.
+std::string frame_name(int index) {
     char name[16];
-    std::snprintf(name, sizeof name, "/f%03d", index);
-    return dir + name;
+    std::snprintf(name, sizeof name, "f%03d", index);
+    return name;
+}
+
+// TMPDIR when it names a folder that can be written, else /tmp; a TMPDIR
+// that cannot be used is said in one line.
+std::string temp_folder() {
+    const char* chosen = std::getenv("TMPDIR");
+    if (chosen == nullptr || *chosen == 0) return "/tmp";
+    struct stat status {};
+    std::string why;
+    if (stat(chosen, &status) != 0)
+        why = std::strerror(errno);
+    else if (!S_ISDIR(status.st_mode))
+        why = "not a folder";
+    else if (access(chosen, W_OK | X_OK) != 0)
+        why = std::strerror(errno);
+    if (why.empty()) return chosen;
+    std::fprintf(stderr, "vorel-issue: warning: TMPDIR=%s cannot be used (%s); using /tmp\n", chosen, why.c_str());
+    return "/tmp";
 }
 
 // Logo frames, a key that ends the opening, menu frames, then the menu's
 // last entry and a key that cuts the closing short.
-std::string key_script(const std::string& dir) {
+std::string key_script() {
     std::string script = "wait:" + std::to_string(kFirstFrameMs);
     int index = 0;
     for (int i = 0; i < kLogoFrames; ++i, ++index)
-        script += " dump:" + frame_name(dir, index) + " wait:" + std::to_string(kPreviewFrameMs);
+        script += " dump:" + frame_name(index) + " wait:" + std::to_string(kPreviewFrameMs);
     script += " Space";
     for (int i = 0; i < kMenuFrames; ++i, ++index)
-        script += " wait:" + std::to_string(kPreviewFrameMs) + " dump:" + frame_name(dir, index);
+        script += " wait:" + std::to_string(kPreviewFrameMs) + " dump:" + frame_name(index);
     return script + " Up Enter wait:100 Space";
 }
 
-int run_reader(const std::string& reader, const std::string& dir, const std::string& script) {
-    const pid_t pid = fork();
+int run_reader(const std::string& reader, const std::string& dir, const std::string& script, TempFolderGuard& guard) {
+    pid_t pid;
+    {
+        SignalsHeld held;
+        pid = fork();
+        if (pid == 0) forget_temp_cleanup_in_child();
+    }
     if (pid < 0) return -1;
     if (pid == 0) {
         const int null = open("/dev/null", O_RDWR);
@@ -65,8 +98,12 @@ int run_reader(const std::string& reader, const std::string& dir, const std::str
         execl(reader.c_str(), reader.c_str(), "--headless", "--keys", script.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    guard.watch_child(pid);
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
+    pid_t ended;
+    while ((ended = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {}
+    guard.watch_child(0);
+    if (ended != pid) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
@@ -84,6 +121,11 @@ RgbImage to_four_by_three(const RgbImage& screen) {
     return out;
 }
 
+// giflib's output function: the bytes go to the stream in UserData.
+int write_to_stream(GifFileType* gif, const GifByteType* bytes, int count) {
+    return static_cast<int>(std::fwrite(bytes, 1, static_cast<size_t>(count), static_cast<std::FILE*>(gif->UserData)));
+}
+
 }  // namespace
 
 bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number, std::vector<RgbImage>& frames,
@@ -93,9 +135,15 @@ bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number, s
         error = "the preview runs the reader, which is not beside vorel-issue (" + reader + ")";
         return false;
     }
-    std::string dir = (std::filesystem::temp_directory_path() / "vorel-title-XXXXXX").string();
-    if (mkdtemp(dir.data()) == nullptr) {
-        error = "cannot make a temporary folder for the preview";
+    const std::string parent = temp_folder();
+    std::string dir = parent + "/vorel-title-XXXXXX";
+    std::optional<TempFolderGuard> guard;
+    {
+        SignalsHeld held;
+        if (mkdtemp(dir.data()) != nullptr) guard.emplace(dir);
+    }
+    if (!guard) {
+        error = "cannot make a temporary folder for the preview in " + parent + ": " + std::strerror(errno);
         return false;
     }
     IssueContent content;
@@ -104,7 +152,7 @@ bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number, s
     for (std::string& text : content.sections) text = "Preview\r\n";
     bool ok = write_file_atomically(dir + "/" + std::string(kDataFileName), encode_issue(content), error);
     if (ok) {
-        const int code = run_reader(reader, dir, key_script(dir));
+        const int code = run_reader(reader, dir, key_script(), *guard);
         if (code != 0) {
             error = "the reader, run for the preview, ended with code " + std::to_string(code);
             ok = false;
@@ -113,7 +161,7 @@ bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number, s
     frames.clear();
     for (int index = 0; ok && index < kLogoFrames + kMenuFrames; ++index) {
         RgbImage screen;
-        ok = read_png_rgb(frame_name(dir, index) + ".png", screen, error);
+        ok = read_png_rgb(dir + "/" + frame_name(index) + ".png", screen, error);
         if (ok) frames.push_back(to_four_by_three(screen));
     }
     std::error_code ignored;
@@ -124,9 +172,9 @@ bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number, s
 bool write_preview_gif(const std::string& path, const std::vector<RgbImage>& frames, std::string& error) {
     return write_atomically_with(
         path,
-        [&](const std::string& temp, std::string& write_error) {
+        [&](std::FILE* out, std::string& write_error) {
             int code = 0;
-            GifFileType* gif = EGifOpenFileName(temp.c_str(), false, &code);
+            GifFileType* gif = EGifOpen(out, write_to_stream, &code);
             auto gif_failed = [&](int why) {
                 write_error = "cannot write " + path + ": " + GifErrorString(why);
                 return false;
