@@ -23,6 +23,7 @@ struct HostOptions {
     std::string trace_path;  // --trace FILE
     int32_t pace = -1;  // --pace N: retraces per animation pass, 0 unpaced; -1 default
     std::string data_path;  // --data PATH: the host file behind the program's data file
+    std::string goto_place;  // --goto PLACE: keys a reader would press to reach it (host/place)
     bool terminal = true;  // bells and the final screen go to the terminal
 };
 

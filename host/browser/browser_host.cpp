@@ -11,6 +11,8 @@
 
 #include "common/platform/timing.h"
 #include "host/browser/dom_keys.h"
+#include "host/place/place_seeker.h"
+#include "host/place/reader_screen.h"
 #include "host/realtime/real_time_clock.h"
 #include "host/render/display_snapshot.h"
 #include "host/render/render.h"
@@ -38,6 +40,16 @@ void vorel_js_ended(int exit_code, const char* text);
 // characters in UTF-8, each ended by '\n' (as the headless text dump writes
 // them); null when the display left text mode.
 void vorel_js_text_rows(const char* rows);
+// Where the reader is, read from the screen (host/place): the viewer's
+// section, top line and last top line (0, 0, 0 elsewhere); the menu's
+// highlighted entry (0 when the menu is not shown).
+void vorel_js_place(int section, int top, int last);
+void vorel_js_menu(int entry);
+// Takes a place the page wants the reader brought to ("newsletter:40",
+// NUL-terminated in `place`; "" stops a seek under way). 0 when there is none.
+int vorel_js_take_seek(char* place, int place_size);
+// A seek ended: 1 reached the place, 0 gave up.
+void vorel_js_seek_ended(int reached);
 }
 
 namespace {
@@ -64,7 +76,9 @@ uint64_t page_clock_ns() {
 
 class BrowserHost final : public Host {
 public:
-    explicit BrowserHost(const HostOptions& options) : options_(options) {}
+    explicit BrowserHost(const HostOptions& options) : options_(options) {
+        if (const std::optional<Place> place = parse_place(options.goto_place)) seeker_.aim(*place);
+    }
 
     uint64_t now_ns() override { return clock_.now(); }
 
@@ -89,6 +103,8 @@ public:
         // Nothing changes the screen now but a timer tick or the blink: show
         // what is pending and let the tab sleep until one of them or a key.
         present(now);
+        // Waiting for a key: a seek under way presses its next one.
+        if (seek(emulated_pc())) return;
         uint64_t wake = next_timer_tick_ns();
         if (emulated_pc().bios_mode == kModeText) wake = std::min(wake, vga_next_blink_turn_ns(now));
         // The emulated clock may still be ahead by time owed: what it waits
@@ -130,6 +146,38 @@ public:
     }
 
 private:
+    // Takes the page's seek requests and, while one is under way, presses
+    // the key it chooses; true when a key went in.
+    bool seek(const Machine& m) {
+        char place[64];
+        while (vorel_js_take_seek(place, sizeof place) != 0) {
+            const std::optional<Place> target = parse_place(place);
+            if (target) {
+                seeker_.aim(*target);
+            } else {
+                seeker_.stop();
+            }
+        }
+        if (!seeker_.seeking()) return false;
+        const uint16_t key = seeker_.next_key(m);
+        if (!seeker_.seeking()) vorel_js_seek_ended(seeker_.state() == PlaceSeeker::State::reached ? 1 : 0);
+        if (key == 0) return false;
+        keyboard_push(key);
+        set_idle_streak(0);
+        return true;
+    }
+
+    // Tells the page where the reader is when that changed.
+    void send_place(const Machine& m) {
+        const int entry = highlighted_menu_entry(m);
+        if (entry != menu_entry_sent_) vorel_js_menu(menu_entry_sent_ = entry);
+        const ViewerPlace place = viewer_place(m).value_or(ViewerPlace{});
+        if (place.section != place_sent_.section || place.top != place_sent_.top || place.last != place_sent_.last) {
+            place_sent_ = place;
+            vorel_js_place(place.section, place.top, place.last);
+        }
+    }
+
     void set_idle_streak(int streak) {
         const bool waiting = streak >= kIdleStreakForLongSleep;
         if (waiting != (idle_streak_ >= kIdleStreakForLongSleep)) vorel_js_waiting(waiting ? 1 : 0);
@@ -163,6 +211,7 @@ private:
         const ChangedArea changed = update_snapshot(snapshot_, m, now);
         if (changed.empty()) return;
         send_text_rows(m);
+        send_place(m);
         if (m.bios_mode == kModeGraphics) {
             uint32_t colours[256];
             dac_colours(m, kRgbaBytes, colours);
@@ -236,6 +285,9 @@ private:
     std::vector<uint32_t> rgba_;  // the canvas's pixels, RGBA bytes
     std::array<uint8_t, kTextColumns * kTextRows> sent_characters_{};
     bool rows_sent_ = false;  // the page holds the rows of this text screen
+    int menu_entry_sent_ = 0;
+    ViewerPlace place_sent_;
+    PlaceSeeker seeker_;
     DomKeyboard keyboard_;
     std::vector<uint16_t> words_;
 };

@@ -29,6 +29,8 @@
 #include "host/render/render.h"
 #include "host/sdl/window_host.h"
 #include "host/render/display_snapshot.h"
+#include "host/place/place_seeker.h"
+#include "host/sdl/clipboard.h"
 #include "host/sdl/keyboard_input.h"
 #include "host/sdl/pc_speaker.h"
 #include "host/sdl/screenshot_file.h"
@@ -73,7 +75,16 @@ void sleep_until_monotonic(uint64_t t_ns) {
 
 class WindowHost final : public Host {
 public:
-    WindowHost(const HostOptions& options, const WindowOptions& window) : options_(options), window_options_(window) {}
+    WindowHost(const HostOptions& options, const WindowOptions& window) : options_(options), window_options_(window) {
+        if (!options.goto_place.empty()) {
+            if (const std::optional<Place> place = parse_place(options.goto_place)) {
+                seeker_.aim(*place);
+            } else {
+                std::fprintf(stderr, "--goto: no section is called '%s'; starting as usual\n",
+                             options.goto_place.c_str());
+            }
+        }
+    }
 
     ~WindowHost() override {
         if (!g_process_exiting) shut_down();
@@ -99,6 +110,10 @@ public:
         polls_since_idle_ = 0;
         if (idle_streak_ < kIdleStreakForLongSleep) {
             spend_until(now + kIdleStepNs, true);
+        } else if (const uint16_t key = seeker_.next_key(emulated_pc())) {
+            // Waiting for a key: a seek under way (--goto) presses its next.
+            keyboard_push(key);
+            idle_streak_ = 0;
         } else {
             // Nothing changes the screen now but a timer tick or the blink:
             // show what is pending and sleep until one of them or the
@@ -259,6 +274,8 @@ private:
                     repaint_ = true;
                 } else if (key == HostKey::screenshot) {
                     take_screenshot();
+                } else if (key == HostKey::copy) {
+                    copy_text_screen(emulated_pc());
                 }
                 break;
             }
@@ -315,6 +332,7 @@ private:
     DisplaySnapshot snapshot_;
     int polls_since_idle_ = 0;
     int idle_streak_ = 0;
+    PlaceSeeker seeker_;
     bool repaint_ = false;
     RgbImage image_;  // text mode as the window shows it, rendered by the rows that changed
     PcSpeaker speaker_;
