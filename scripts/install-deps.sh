@@ -14,8 +14,8 @@ run_packages=(
   libsdl2-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
   libjpeg-dev libgif-dev libstb-dev
 )
-# The tests: GoogleTest and Google Benchmark; Xvfb, xdotool and xwininfo for
-# the window tests; ImageMagick for the screenshots; clang and its runtime
+# The tests: GoogleTest and Google Benchmark; Xvfb, xdotool, xwininfo and xclip
+# (the clipboard) for the window tests; ImageMagick for the screenshots; clang and its runtime
 # for the sanitizer and fuzz build; desktop-file-utils, man-db and dpkg-dev
 # (dpkg-shlibdeps) for the install and package tests; Emscripten for the web
 # edition, chromium and nodejs (npm) for its browser tests. Beyond the tests:
@@ -23,7 +23,7 @@ run_packages=(
 # the window benchmark (it sends the window a close request).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick xclip
   clang libclang-rt-14-dev
   desktop-file-utils man-db dpkg-dev
   fonts-dejavu-core librsvg2-bin
