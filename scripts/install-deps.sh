@@ -15,7 +15,7 @@ run_packages=(
   libjpeg-dev libgif-dev libstb-dev
 )
 # The tests: GoogleTest and Google Benchmark; Xvfb, xdotool, xwininfo and xclip
-# (the clipboard) for the window tests; ImageMagick for the screenshots; clang and its runtime
+# (the clipboard) for the window tests; tidy to check vorel-issue's HTML; ImageMagick for the screenshots; clang and its runtime
 # for the sanitizer and fuzz build; desktop-file-utils, man-db and dpkg-dev
 # (dpkg-shlibdeps) for the install and package tests; Emscripten for the web
 # edition, chromium and nodejs (npm) for its browser tests. Beyond the tests:
@@ -23,7 +23,7 @@ run_packages=(
 # the window benchmark (it sends the window a close request).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick xclip
+  xvfb xdotool x11-utils imagemagick xclip tidy
   clang libclang-rt-14-dev
   desktop-file-utils man-db dpkg-dev
   fonts-dejavu-core librsvg2-bin

@@ -16,6 +16,7 @@
 #include "tools/cli/tool_cli.h"
 #include "tools/files/file_io.h"
 #include "tools/vorel-issue/issue_file.h"
+#include "tools/vorel-issue/issue_html.h"
 #include "tools/vorel-issue/image_input.h"
 #include "tools/vorel-issue/issue_text.h"
 #include "tools/vorel-issue/title_maker.h"
@@ -49,6 +50,13 @@ const char* const kInfoDescription =
 const char* const kExtractDescription =
     "Writes title.png (with the reader's graphics palette), article.txt,\n"
     "newsletter.txt and memberlist.txt (UTF-8, LF) into DIR.";
+
+const char* const kHtmlDescription =
+    "Writes index.html and title.png into DIR: the issue as a web page, its\n"
+    "sections laid out into lines as the reader shows them, each line with an\n"
+    "anchor named as the browser edition's links (#newsletter:40), and links\n"
+    "that open the same place in the browser edition (--site). With --preview\n"
+    "the page shows the animated title (title.gif) as the reader plays it.";
 
 const std::array<const char*, kSectionCount> kSectionOptions = {"--article", "--newsletter", "--memberlist"};
 const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "newsletter.txt", "memberlist.txt"};
@@ -214,6 +222,19 @@ int run_info(const std::string& path) {
 
 // --- extract -------------------------------------------------------------
 
+// The title picture as a PNG with the reader's graphics palette.
+bool write_title_picture(const std::string& picture_path, std::string_view title_picture, std::string& error) {
+    IndexedImage image;
+    image.width = kScreenWidth;
+    image.height = kScreenHeight;
+    image.pixels.assign(title_picture.begin(), title_picture.end());
+    image.palette = reader_graphics_palette_rgb();
+    return write_atomically_with(
+        picture_path,
+        [&](const std::string& temp, std::string& write_error) { return write_png_indexed(temp, image, write_error); },
+        error);
+}
+
 int run_extract(const std::string& path, const std::string& directory) {
     std::string file, error;
     if (!read_whole_file(path, file, error)) return failure(error);
@@ -223,19 +244,7 @@ int run_extract(const std::string& path, const std::string& directory) {
     if (mkdir(directory.c_str(), 0777) != 0 && errno != EEXIST)
         return failure("cannot create " + directory + ": " + std::strerror(errno));
 
-    IndexedImage image;
-    image.width = kScreenWidth;
-    image.height = kScreenHeight;
-    image.pixels.assign(report.title_picture.begin(), report.title_picture.end());
-    image.palette = reader_graphics_palette_rgb();
-    const std::string picture_path = directory + "/title.png";
-    if (!write_atomically_with(
-            picture_path,
-            [&](const std::string& temp, std::string& write_error) {
-                return write_png_indexed(temp, image, write_error);
-            },
-            error))
-        return failure(error);
+    if (!write_title_picture(directory + "/title.png", report.title_picture, error)) return failure(error);
 
     for (int s = 0; s < kSectionCount; ++s) {
         const std::string path = directory + "/" + kSectionFiles[s];
@@ -243,6 +252,43 @@ int run_extract(const std::string& path, const std::string& directory) {
     }
     for (const std::string& problem : report.problems) std::cerr << "vorel-issue: warning: " << problem << "\n";
     std::cout << "wrote title.png, article.txt, newsletter.txt, memberlist.txt to " << directory << "\n";
+    return kExitOk;
+}
+
+// --- html ----------------------------------------------------------------
+
+struct HtmlCommand {
+    std::string file;
+    std::string directory;
+    std::string site = "./";
+    bool preview = false;
+};
+
+int run_html(const HtmlCommand& command) {
+    std::string file, error;
+    if (!read_whole_file(command.file, file, error)) return failure(error);
+    const IssueReport report = examine_issue(file);
+    if (!report.has_picture)
+        return failure(command.file + ": " + (report.problems.empty() ? "not an issue file" : report.problems[0]));
+    if (mkdir(command.directory.c_str(), 0777) != 0 && errno != EEXIST)
+        return failure("cannot create " + command.directory + ": " + std::strerror(errno));
+    HtmlEdition edition;
+    edition.issue_file_name = command.file.substr(command.file.find_last_of('/') + 1);
+    edition.site = command.site;
+    if (!write_title_picture(command.directory + "/title.png", report.title_picture, error)) return failure(error);
+    if (command.preview) {
+        std::vector<RgbImage> frames;
+        const std::vector<uint8_t> title(report.title_picture.begin(), report.title_picture.end());
+        if (!capture_title_preview(title, report.directory.issue_number, frames, error) ||
+            !write_preview_gif(command.directory + "/title.gif", frames, error))
+            return failure(error);
+        edition.animated_picture = "title.gif";
+    }
+    if (!write_file_atomically(command.directory + "/index.html", issue_html(report, edition), error))
+        return failure(error);
+    for (const std::string& problem : report.problems) std::cerr << "vorel-issue: warning: " << problem << "\n";
+    std::cout << "wrote index.html, title.png" << (command.preview ? ", title.gif" : "") << " to " << command.directory
+              << "\n";
     return kExitOk;
 }
 
@@ -384,6 +430,15 @@ int main(int argc, char** argv) {
     extract_command->add_option("FILE", extract_path, "The issue file")->required();
     extract_command->add_option("DIR", extract_directory, "Where the files go; made if missing")->required();
 
+    HtmlCommand html;
+    CLI::App* html_command = app.add_subcommand("html", kHtmlDescription);
+    html_command->add_option("FILE", html.file, "The issue file")->required();
+    html_command->add_option("DIR", html.directory, "Where the page goes; made if missing")->required();
+    html_command->add_option("--site", html.site, "The browser edition's address")
+        ->capture_default_str()
+        ->type_name("URL");
+    html_command->add_flag("--preview", html.preview, "The animated title too (runs the reader headless)");
+
     TitleCommand title;
     CLI::App* title_command = app.add_subcommand("title", kTitleDescription);
     title_command->add_option("INPUT", title.input, "A PNG or JPEG picture")->required();
@@ -415,5 +470,6 @@ int main(int argc, char** argv) {
     if (title_command->parsed()) return run_title(title);
     if (build_command->parsed()) return run_build(build);
     if (info_command->parsed()) return run_info(info_path);
+    if (html_command->parsed()) return run_html(html);
     return run_extract(extract_path, extract_directory);
 }
