@@ -28,7 +28,7 @@ IssueContent crafted_issue() {
         if (b != 7 && b != 8 && b != 10 && b != 13) every += static_cast<char>(b);
     for (size_t i = 0; i < every.size(); i += 64) content.sections[0] += every.substr(i, 64) + "\r\n";
     for (int line = 1; line <= 130; ++line)
-        content.sections[1] += "Line " + std::to_string(line) + ": <b> & \"quoted\" 'x' </b>\r\n";
+        content.sections[1] += "Line " + std::to_string(line) + ": <b> & &lt; \"quoted\" 'x' </b>\r\n";
     content.sections[2] = "ab\nxy\r\nabc\rX";
     return content;
 }
@@ -78,7 +78,7 @@ TEST(IssueHtml, EveryLineUnderItsAnchorAndBackByteForByte) {
     for (int line = 1; line <= 130; ++line) {
         const std::string anchor = line == 1 ? "newsletter" : "newsletter:" + std::to_string(line);
         ASSERT_TRUE(lines.count(anchor)) << anchor;
-        EXPECT_EQ(lines.at(anchor) + "\r\n", "Line " + std::to_string(line) + ": <b> & \"quoted\" 'x' </b>\r\n");
+        EXPECT_EQ(lines.at(anchor) + "\r\n", "Line " + std::to_string(line) + ": <b> & &lt; \"quoted\" 'x' </b>\r\n");
     }
     // As the viewer shows them: x and y under the blanks the line feed left,
     // X over the a.
