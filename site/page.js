@@ -292,7 +292,7 @@ class Run {
         publishScreen({ mode });
       },
       textRows(text) {
-        if (!run.stopped) publishScreen({ text });
+        if (!run.stopped && !window.vorelWithoutTextLayer) publishScreen({ text });
       },
       place(section, top, last) {
         if (!run.stopped) publishScreen({ place: section ? placeOf(section, top, last) : null });
@@ -631,7 +631,8 @@ for (const [id, action] of [['fullscreen', toggleFullscreen], ['screenshot', sav
 function main() {
   performance.mark('vorel:page started');
   fitScreen();
-  installTextLayer({ screenBox, canvas, announcer: document.getElementById('announce') });
+  // bench/web/text-layer.mjs measures the page without the layer.
+  if (!window.vorelWithoutTextLayer) installTextLayer({ screenBox, canvas, announcer: document.getElementById('announce') });
   document.getElementById('read-page').addEventListener('click', () => readPage());
   const issue = {
     current: () => ({ bytes: issueBytes, name: issueName, linked: issueLinked, chosen: issueChosen }),

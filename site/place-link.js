@@ -14,6 +14,8 @@ const kSectionTitles = ['Article', 'Newsletter', 'Memberlist'];
 const kStorageKey = 'vorel:last-read';
 // Places are written to storage at most this often while paging.
 const kSaveDelayMs = 500;
+// The address changes once the place has settled (PgDn moves 21 times).
+const kAddressDelayMs = 150;
 
 // "newsletter:40" from "#newsletter:40"; null for anything else.
 export function parsePlace(fragment) {
@@ -72,17 +74,24 @@ export function installPlaceLinks({ issue, reader, loadIssue }) {
 
   // The address follows the viewer; outside it the fragment goes.
   let shownName = null;
+  let wantedName = null;
+  let addressTimer = 0;
   let saveTimer = 0;
   let savedBytes = null;  // the bytes the stored record holds
-  subscribe((screen) => {
-    if (screen.program !== 'reader') return;
-    const name = screen.place ? placeName(screen.place) : '';
+  const follow = () => {
+    addressTimer = 0;
+    const name = wantedName;
     if (name === shownName) return;
     shownName = name;
     history.replaceState(history.state, '', `${location.pathname}${location.search}${name ? `#${name}` : ''}`);
     if (!name) return;
     clearTimeout(saveTimer);
     saveTimer = setTimeout(() => remember(name), kSaveDelayMs);
+  };
+  subscribe((screen) => {
+    if (screen.program !== 'reader') return;
+    wantedName = screen.place ? placeName(screen.place) : '';
+    if (wantedName !== shownName && !addressTimer) addressTimer = setTimeout(follow, kAddressDelayMs);
   });
 
   function remember(name) {

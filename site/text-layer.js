@@ -196,6 +196,7 @@ export function placeKeyOf(screen) {
 // (0-based) while the viewer stays on the page `placeKey` names
 // (placeKeyOf); null removes the mark.
 export function setMark(next) {
+  showRows(currentScreen().rows);  // the rows the mark was made for
   const old = mark;
   mark = next;
   if (old) renderRow(old.row);
@@ -218,11 +219,21 @@ export function installTextLayer({ screenBox, canvas: screenCanvas, announcer })
   document.addEventListener('copy', onCopy);
   if (document.fonts) document.fonts.ready.then(fit);
   fit();
-  subscribe((screen) => {
+  // The rows go into the page once per animation frame at most: PgDn
+  // slides the text through 21 lines, and only what is shown counts.
+  let frameRequested = false;
+  const update = () => {
+    frameRequested = false;
+    const screen = currentScreen();
     // A mark belongs to the page it was made on.
     if (mark && mark.placeKey !== placeKeyOf(screen)) mark = null;
     showRows(screen.rows);
     showMenu(screen.menu);
     scheduleAnnouncement();
+  };
+  subscribe(() => {
+    if (frameRequested) return;
+    frameRequested = true;
+    requestAnimationFrame(update);
   });
 }
