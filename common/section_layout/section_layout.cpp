@@ -1,6 +1,8 @@
 #include "common/section_layout/section_layout.h"
 
-std::vector<LaidOutLine> lay_out_section(std::string_view bytes, uint16_t pool_lines) {
+#include "common/issue_format/issue_encoding.h"
+
+std::vector<LaidOutLine> lay_out_section_lines(std::string_view bytes, uint16_t pool_lines) {
     std::vector<LaidOutLine> lines(1, LaidOutLine{});
     LayoutPen pen;
     // As the reader's loader: the end is tested after each byte, and the
@@ -14,21 +16,11 @@ std::vector<LaidOutLine> lay_out_section(std::string_view bytes, uint16_t pool_l
     return lines;
 }
 
-namespace {
-
-int32_t read_i32(std::string_view bytes, size_t at) {
-    uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | static_cast<uint8_t>(bytes[at + i]);
-    return static_cast<int32_t>(value);
-}
-
-}  // namespace
-
 std::string_view section_in_file(std::string_view file, int s) {
     if (s < 1 || s > kSectionCount || file.size() < static_cast<size_t>(kDirectoryOffset + kDirectoryBytes)) return {};
-    const size_t field = kDirectoryOffset + 4 * static_cast<size_t>(s - 1);
-    const int32_t length = read_i32(file, field + kSectionLengthField);
-    const int32_t start = read_i32(file, field + kSectionStartField);
+    const IssueDirectory directory = decode_directory(file.substr(kDirectoryOffset, kDirectoryBytes));
+    const int32_t length = directory.section_length[s - 1];
+    const int32_t start = directory.section_start[s - 1];
     if (length <= 0 || start < 0 || static_cast<size_t>(start) >= file.size()) return {};
     return file.substr(static_cast<size_t>(start), static_cast<size_t>(length));
 }

@@ -18,13 +18,18 @@ struct LayoutPen {
     int16_t column = 1;
 };
 
+struct OffTheLine {
+    void operator()(int32_t, int16_t) const {}
+};
+
 // Acts on one byte: a line feed starts the next line at the same column, a
 // carriage return goes back to column 1, a backspace moves one column left,
 // 0 and 7 are dropped, every other byte takes one column and is handed to
-// `store(line, column)` when it lands in columns 1..80 (columns below 1,
-// after backspaces or a wrapped counter, are off the line).
-template <class Store>
-void lay_out_byte(LayoutPen& pen, uint8_t b, Store&& store) {
+// `store(line, column)` when it lands in columns 1..80, to `cut(line,
+// column)` when it falls off the line (beyond column 80, or below 1 after
+// backspaces or a wrapped counter).
+template <class Store, class Cut = OffTheLine>
+void lay_out_byte(LayoutPen& pen, uint8_t b, Store&& store, Cut&& cut = Cut{}) {
     switch (b) {
         case 0:  // NUL
         case 7:  // BEL
@@ -39,7 +44,11 @@ void lay_out_byte(LayoutPen& pen, uint8_t b, Store&& store) {
             pen.column = 1;
             break;
         default:
-            if (pen.column >= 1 && pen.column <= kLineBytes) store(pen.line, pen.column);
+            if (pen.column >= 1 && pen.column <= kLineBytes) {
+                store(pen.line, pen.column);
+            } else {
+                cut(pen.line, pen.column);
+            }
             pen.column = static_cast<int16_t>(pen.column + 1);
             break;
     }
@@ -55,4 +64,4 @@ using LaidOutLine = std::array<uint8_t, kLineBytes>;  // 0 for an empty cell
 // A section's bytes laid out as the reader lays them into a pool of
 // `pool_lines` lines: every line the viewer can show, at least one. The
 // viewer's line N is element N - 1.
-std::vector<LaidOutLine> lay_out_section(std::string_view bytes, uint16_t pool_lines = kMaxPoolLines);
+std::vector<LaidOutLine> lay_out_section_lines(std::string_view bytes, uint16_t pool_lines = kMaxPoolLines);

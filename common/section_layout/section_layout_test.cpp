@@ -36,20 +36,20 @@ TEST(SectionLayout, LaysOutAsTheReaderDoes) {
         {"code page bytes kept", "\xC9\xCD\xBB", {"\xC9\xCD\xBB"}},
     };
     for (const Case& c : cases) {
-        const std::vector<LaidOutLine> lines = lay_out_section(c.bytes);
+        const std::vector<LaidOutLine> lines = lay_out_section_lines(c.bytes);
         ASSERT_EQ(lines.size(), c.lines.size()) << c.name;
         for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(shown(lines[i]), c.lines[i]) << c.name << " line " << i + 1;
     }
 }
 
 TEST(SectionLayout, AFullPoolEndsAtTheLineFeedBeyondIt) {
-    const std::vector<LaidOutLine> lines = lay_out_section("a\nb\nc\nd\n", 3);
+    const std::vector<LaidOutLine> lines = lay_out_section_lines("a\nb\nc\nd\n", 3);
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(shown(lines[2]), "..c");
 }
 
 TEST(SectionLayout, AColumnBelowOneStoresNothing) {
-    const std::vector<LaidOutLine> lines = lay_out_section(std::string("\b\bxyz"));
+    const std::vector<LaidOutLine> lines = lay_out_section_lines(std::string("\b\bxyz"));
     EXPECT_EQ(shown(lines[0]), "z");
 }
 

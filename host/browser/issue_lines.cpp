@@ -22,7 +22,7 @@ std::string g_lines;
 extern "C" EMSCRIPTEN_KEEPALIVE const char* vorel_issue_lines(const char* file, int size, int s) {
     g_lines.clear();
     const std::string_view bytes = section_in_file(std::string_view(file, static_cast<size_t>(size)), s);
-    for (const LaidOutLine& line : lay_out_section(bytes)) {
+    for (const LaidOutLine& line : lay_out_section_lines(bytes)) {
         size_t end = line.size();
         while (end > 0 && (line[end - 1] == 0 || line[end - 1] == ' ')) --end;
         for (size_t i = 0; i < end; ++i) append_utf8(g_lines, cp437_to_unicode(line[i]));

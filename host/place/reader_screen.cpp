@@ -40,11 +40,12 @@ bool read_number(const std::string& text, size_t& pos, int32_t& value) {
     return true;
 }
 
-}  // namespace
-
-const char* section_title(int section) {
+// A section's title as the viewer shows it ("Newsletter").
+const char* title_of(int section) {
     return section >= 1 && section <= kSectionCount ? section_titles[section] : "";
 }
+
+}  // namespace
 
 std::optional<ViewerPlace> viewer_place(const Machine& machine) {
     if (machine.bios_mode != kModeText) return std::nullopt;
@@ -119,7 +120,7 @@ std::optional<Place> parse_place(std::string_view text) {
 
 std::string place_name(const Place& place, bool always_line) {
     std::string name;
-    for (const char* c = section_title(place.section); *c != 0; ++c) {
+    for (const char* c = title_of(place.section); *c != 0; ++c) {
         name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
     }
     if (always_line || place.line != 1) name += ":" + std::to_string(place.line);

@@ -39,5 +39,3 @@ std::optional<Place> parse_place(std::string_view text);
 // The name parse_place reads: "newsletter:40" (just "newsletter" for line 1
 // when `always_line` is false).
 std::string place_name(const Place& place, bool always_line = true);
-// A section's title as the viewer shows it ("Newsletter").
-const char* section_title(int section);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 #include "host/png/png_io.h"
 
 namespace {

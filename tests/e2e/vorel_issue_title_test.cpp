@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/issue_format/issue_format.h"
-#include "common/testing/machine_fixture.h"
 #include "host/png/png_io.h"
 #include "reader/data/builtin_items.h"
 #include "reader/graphics/palette_control.h"
 #include "reader/graphics/unpack_picture.h"
+#include "tests/support/machine_fixture.h"
 #include "tools/vorel-issue/title_preview.h"
 
 namespace {
@@ -214,6 +214,19 @@ TEST_F(VorelIssueTitle, BadInputsAreRefusedAndWriteNothing) {
         EXPECT_EQ(result.exit_code, 1) << c.name << "\n" << result.err;
         EXPECT_NE(result.err.find(c.mentions), std::string::npos) << c.name << "\n" << result.err;
         EXPECT_EQ(file_count(), before) << c.name;
+    }
+    // The output is a PNG, whatever it is called: another format's name is
+    // refused before anything is read or written.
+    write_file(dir_ + "/photo.jpg", photo);
+    for (const std::vector<std::string>& names : std::vector<std::vector<std::string>>{
+             {"-o", "t.jpg"}, {"-o", "t.JPEG"}, {"-o", "t.png", "--preview", "p.png"}}) {
+        std::vector<std::string> args = {"title", "photo.jpg"};
+        args.insert(args.end(), names.begin(), names.end());
+        const size_t before = file_count();
+        const ProcessResult result = tool(args);
+        EXPECT_EQ(result.exit_code, 2) << names[1] << "\n" << result.err;
+        EXPECT_NE(result.err.find("names another format; this is written as a"), std::string::npos) << result.err;
+        EXPECT_EQ(file_count(), before);
     }
     const ProcessResult missing = tool({"title", "missing.png", "-o", "title.png"});
     EXPECT_EQ(missing.exit_code, 1);

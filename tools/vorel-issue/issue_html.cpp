@@ -96,20 +96,21 @@ std::string issue_html(const IssueReport& report, const HtmlEdition& edition) {
     html += "<nav aria-label=\"Sections\">\n<ul>\n";
     std::array<std::vector<LaidOutLine>, kSectionCount> sections;
     for (int s = 0; s < kSectionCount; ++s) {
-        sections[s] = lay_out_section(report.sections[s].bytes);
+        sections[s] = lay_out_section_lines(report.sections[s].bytes);
         const std::string name = lower(section_title(s));
         html += "<li><a href=\"#" + name + "\">" + std::string(section_title(s)) + "</a> (" +
                 std::to_string(sections[s].size()) + (sections[s].size() == 1 ? " line" : " lines") + ")</li>\n";
     }
     html += "</ul>\n</nav>\n";
-    html += "<p><a id=\"edition\" data-edition=\"" + escaped(edition_link) + "\" href=\"" +
-            escaped(edition_link) + "article\">Open this issue in the browser edition</a></p>\n</header>\n<main>\n";
+    html += "<p><a id=\"edition\" data-edition=\"" + escaped(edition_link) + "\" href=\"" + escaped(edition_link) +
+            "article\">Open this issue in the browser edition</a></p>\n</header>\n<main>\n";
     for (int s = 0; s < kSectionCount; ++s) {
         const std::string title(section_title(s));
         const std::string name = lower(title);
         html += "<section aria-labelledby=\"" + name + "-title\">\n";
         html += "<h2 id=\"" + name + "-title\">" + title + "</h2>\n";
-        html += "<p><a href=\"" + escaped(edition_link) + name + "\">Read the " + name + " in the browser edition</a></p>\n";
+        html += "<p><a href=\"" + escaped(edition_link) + name + "\">Read the " + name +
+                " in the browser edition</a></p>\n";
         html += "<pre>";
         for (size_t i = 0; i < sections[s].size(); ++i) {
             // Line 1 is the section's own anchor, as the edition's links name it.

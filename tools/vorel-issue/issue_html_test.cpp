@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/cp437/cp437.h"
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
