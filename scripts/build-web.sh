@@ -18,14 +18,15 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DVOREL_WINDOW=OFF -DVOREL_TESTS=OFF -DVOREL_TOOLS=OFF \
   -DVOREL_NATIVE_TOOLS="$(pwd)/build/bin" > /dev/null
-cmake --build build-web/wasm -j"$jobs" --target intro reader
+cmake --build build-web/wasm -j"$jobs" --target intro reader issue-lines
 
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
-cp site/index.html site/style.css site/page.js site/favicon.svg "$site/"
+cp site/index.html site/style.css site/page.js site/text-rows.js site/text-layer.js site/find.js site/place-link.js site/favicon.svg "$site/"
 build/bin/vorel-site-facts > "$site/issue-facts.js"
 cp build-web/wasm/bin/intro.js build-web/wasm/bin/intro.wasm "$site/"
 cp build-web/wasm/bin/reader.js build-web/wasm/bin/reader.wasm "$site/"
+cp build-web/wasm/bin/issue-lines.js build-web/wasm/bin/issue-lines.wasm "$site/"
 cp build/Vorel.dat "$site/Vorel.dat"
 echo "site: $site ($(du -sk "$site" | cut -f1) KiB)"

@@ -16,17 +16,18 @@ run_packages=(
   libsdl2-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
   libjpeg-dev libgif-dev libstb-dev
 )
-# The tests: GoogleTest and Google Benchmark; Xvfb, xdotool and xwininfo for
-# the window tests; ImageMagick for the screenshots; clang and its runtime
-# for the sanitizer and fuzz build; desktop-file-utils, man-db, dpkg-dev
-# (dpkg-shlibdeps), shared-mime-info with GIO's gio tool (libglib2.0-bin) and
-# lintian for the install and package tests; Emscripten for the web
+# The tests: GoogleTest and Google Benchmark; Xvfb, xdotool, xwininfo and xclip
+# (the clipboard) for the window tests; tidy to check vorel-issue's HTML;
+# ImageMagick for the screenshots; clang and its runtime for the sanitizer and
+# fuzz build; desktop-file-utils, man-db, dpkg-dev (dpkg-shlibdeps),
+# shared-mime-info with GIO's gio tool (libglib2.0-bin) and lintian for the
+# install and package tests; Emscripten for the web
 # edition, chromium and nodejs (npm) for its browser tests. Beyond the tests:
 # DejaVu fonts for the art generators, rsvg-convert for the icon, python3 for
 # the window benchmark (it sends the window a close request).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick xclip tidy
   clang libclang-rt-14-dev
   desktop-file-utils man-db dpkg-dev shared-mime-info libglib2.0-bin lintian
   fonts-dejavu-core librsvg2-bin

@@ -4,6 +4,10 @@
 // fresh instance of its WebAssembly module; the browser backend compiled into
 // it (host/browser) calls back into this page through `vorel` hooks.
 
+import { publishScreen } from './text-rows.js';
+import { installTextLayer, textLayerKey, readPage } from './text-layer.js';
+import { installFind } from './find.js';
+import { installPlaceLinks, linkedPlace } from './place-link.js';
 // What an issue file is, from the programs' own definitions (made at build
 // time by tools/site-facts): the largest one the reader can use, which the
 // page refuses to open before the reader sees it, in the words vorel-issue
@@ -257,6 +261,7 @@ class Run {
     this.name = name;
     this.onEnd = onEnd;
     this.keys = [];
+    this.seeks = [];  // places to bring the reader to (host/place)
     this.timer = 0;
     this.wake = null;
     this.wakeOnKey = false;
@@ -272,6 +277,7 @@ class Run {
     status.ended = false;
     status.exitCode = null;
     status.waitingForKey = false;
+    publishScreen({ program: this.name, mode: 0, text: '', place: null, menu: null, ended: false });
     const hooks = {
       sleep(ms, wakeOnKey, wakeUp) { run.sleep(ms, wakeOnKey, wakeUp); },
       takeKey: () => {
@@ -283,7 +289,22 @@ class Run {
         if (!run.stopped) queueFrame(pixels, width, height, x, y, w, h);
       },
       modeSet(mode) {
-        if (!run.stopped) status.mode = mode;
+        if (run.stopped) return;
+        status.mode = mode;
+        publishScreen({ mode });
+      },
+      textRows(text) {
+        if (!run.stopped && !window.vorelWithoutTextLayer) publishScreen({ text });
+      },
+      place(section, top, last) {
+        if (!run.stopped) publishScreen({ place: section ? placeOf(section, top, last) : null });
+      },
+      menu(entry) {
+        if (!run.stopped) publishScreen({ menu: entry ? { highlighted: entry } : null });
+      },
+      takeSeek: () => (run.seeks.length > 0 ? run.seeks.shift() : null),
+      seekEnded(reached) {
+        if (!run.stopped) for (const listener of seekListeners) listener(reached);
       },
       waiting(yes) {
         if (!run.stopped) status.waitingForKey = yes;
@@ -301,6 +322,7 @@ class Run {
         status.exitCode = code;
         status.lastText = text;
         status.waitingForKey = false;
+        publishScreen({ ended: true });
         canvas.setAttribute('aria-label', text ? `The magazine's screen: ${text}` : "The magazine's screen");
         run.onEnd(code, text);
       },
@@ -358,6 +380,14 @@ class Run {
     if (this.wake && this.wakeOnKey) this.wake();
   }
 
+  // Brings the reader to `place` ("newsletter:40") with its own keys; the
+  // backend takes the request when the program next waits for a key.
+  seek(place) {
+    if (this.stopped) return;
+    this.seeks.push(place);
+    if (this.wake && this.wakeOnKey) this.wake();
+  }
+
   stop() {
     this.stopped = true;
     clearTimeout(this.timer);
@@ -369,6 +399,29 @@ let current = null;
 let issueBytes = null;  // what the reader gets as its data file
 let issueChosen = false;  // the user opened or dropped one: the start issue stays out
 let issueProblem = null;  // why the chosen file is no issue, said when the reader gives up on it
+let issueName = kSampleIssue;  // the file's name, for the reader's notes
+let issueLinked = false;  // it came from ?issue=NAME (the page's links keep it)
+
+// Where the reader is, as the page's features name it (text-rows.js).
+const kSectionNames = ['article', 'newsletter', 'memberlist'];
+const kSectionTitles = ['Article', 'Newsletter', 'Memberlist'];
+
+function placeOf(section, top, last) {
+  return { section, name: kSectionNames[section - 1], title: kSectionTitles[section - 1], top, last };
+}
+
+const seekListeners = new Set();
+
+// Runs the reader (without the intro) and brings it to `place`.
+function readAt(place) {
+  runReader(place);
+}
+
+// Brings the running reader to `place`, or starts it there.
+function seekPlace(place) {
+  if (current && current.name === 'reader' && !current.stopped) current.seek(place);
+  else readAt(place);
+}
 
 function startRun(name, onEnd) {
   if (current) current.stop();
@@ -378,10 +431,12 @@ function startRun(name, onEnd) {
   return run;
 }
 
-function runReader() {
+function runReader(place = null) {
   const run = startRun('reader', () => readerEnded());
   const files = issueBytes ? [[kIssuePath, issueBytes]] : [];
-  run.start(files, ['--data', kIssuePath]).catch((error) => failedToStart(error));
+  const args = ['--data', kIssuePath];
+  if (place) args.push('--goto', place);
+  run.start(files, args).catch((error) => failedToStart(error));
   canvas.focus();
 }
 
@@ -445,6 +500,8 @@ function keyCharacter(event) {
 
 function onKey(event, up) {
   allowSound();
+  // Ctrl+A and Ctrl+C over the text: the page's (text-layer.js).
+  if (textLayerKey(event)) return;
   // A note ("Reading NAME.") has been read once the user types on.
   if (!up && messageLine.classList.contains('note')) clearMessage();
   const host = isHostKey(event);
@@ -514,6 +571,8 @@ async function useIssueFile(file) {
   }
   issueBytes = bytes;
   issueChosen = true;
+  issueName = file.name;
+  issueLinked = false;
   issueProblem = notAnIssue(file.name, bytes);
   showMessage(`Reading ${file.name}.`, 'note');
   runReader();
@@ -571,7 +630,11 @@ async function loadStartIssue() {
     showMessage(`The issue ${name} could not be loaded (${error.message}); reading the sample issue.`);
     bytes = await fetchIssue(kSampleIssue);
   }
-  if (!issueChosen) issueBytes = bytes;
+  if (!issueChosen) {
+    issueBytes = bytes;
+    issueName = name;
+    issueLinked = name !== kSampleIssue;
+  }
 }
 
 for (const [id, action] of [['fullscreen', toggleFullscreen], ['screenshot', saveScreenshot]]) {
@@ -588,30 +651,56 @@ function main() {
   performance.mark('vorel:page started');
   document.getElementById('max-issue-size').textContent = `${groupedDigits(kMaxIssueBytes)} bytes`;
   fitScreen();
+  // bench/web/text-layer.mjs measures the page without the layer.
+  if (!window.vorelWithoutTextLayer) installTextLayer({ screenBox, canvas, announcer: document.getElementById('announce') });
+  document.getElementById('read-page').addEventListener('click', () => readPage());
+  const issue = {
+    current: () => ({ bytes: issueBytes, name: issueName, linked: issueLinked, chosen: issueChosen }),
+    // A remembered issue's bytes become the reader's data file.
+    use(bytes, name) {
+      issueBytes = bytes;
+      issueChosen = true;
+      issueName = name;
+      issueLinked = false;
+      issueProblem = notAnIssue(name, bytes);
+    },
+  };
+  const reader = { seek: seekPlace, readAt, onSeekEnded: (listener) => seekListeners.add(listener) };
+  installFind({ issue, reader, loadIssue: () => loadIssueOnce() });
+  installPlaceLinks({ issue, reader, loadIssue: () => loadIssueOnce() });
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     showMessage('This browser cannot run the magazine: it needs WebAssembly, which is ' +
       'missing or turned off.');
     return;
   }
   canvas.focus();
+  // A link to a place skips the intro: the reader starts there as soon as
+  // the issue is loaded.
+  const place = linkedPlace();
+  if (place) {
+    loadIssueOnce().then(() => readAt(place));
+    return;
+  }
   // The intro needs neither the reader nor the issue: both load once its
   // first frame is shown, and the reader starts when both are there.
-  let issue = null;
-  const loadIssue = () => {
-    issue ??= loadStartIssue().catch((error) => {
-      showMessage(`The sample issue could not be loaded (${error.message}); open an issue file to read it.`);
-    });
-    return issue;
-  };
   afterFirstFrame.push(() => {
-    loadIssue();
+    loadIssueOnce();
     loadProgram('reader').catch(() => {});
   });
   const run = startRun('intro', async () => {
-    await loadIssue();
+    await loadIssueOnce();
     runReader();
   });
   run.start([]).catch((error) => failedToStart(error));
+}
+
+let issueLoading = null;
+
+function loadIssueOnce() {
+  issueLoading ??= loadStartIssue().catch((error) => {
+    showMessage(`The sample issue could not be loaded (${error.message}); open an issue file to read it.`);
+  });
+  return issueLoading;
 }
 
 main();

@@ -30,6 +30,7 @@ struct HostOptions {
     // Without --data and with no data file in the current folder: the one
     // installed with the program (empty: none, as for a program not installed).
     std::string installed_data_path;
+    std::string goto_place;  // --goto PLACE: keys a reader would press to reach it (host/place)
     bool terminal = true;  // bells and the final screen go to the terminal
 };
 

@@ -6,10 +6,13 @@
 #include "host/browser/browser_host.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "common/platform/timing.h"
 #include "host/browser/dom_keys.h"
+#include "host/place/place_seeker.h"
+#include "host/place/reader_screen.h"
 #include "host/realtime/real_time_host.h"
 #include "host/render/display_snapshot.h"
 #include "host/render/render.h"
@@ -33,6 +36,20 @@ void vorel_js_waiting(int waiting);
 void vorel_js_bell(int hz, int ms);
 // The program has ended; `text` is its text screen as the DOS prompt shows it.
 void vorel_js_ended(int exit_code, const char* text);
+// The text screen's characters changed: `rows` is its 25 rows of 80
+// characters in UTF-8, each ended by '\n' (as the headless text dump writes
+// them); null when the display left text mode.
+void vorel_js_text_rows(const char* rows);
+// Where the reader is, read from the screen (host/place): the viewer's
+// section, top line and last top line (0, 0, 0 elsewhere); the menu's
+// highlighted entry (0 when the menu is not shown).
+void vorel_js_place(int section, int top, int last);
+void vorel_js_menu(int entry);
+// Takes a place the page wants the reader brought to ("newsletter:40",
+// NUL-terminated in `place`; "" stops a seek under way). 0 when there is none.
+int vorel_js_take_seek(char* place, int place_size);
+// A seek ended: 1 reached the place, 0 gave up.
+void vorel_js_seek_ended(int reached);
 }
 
 namespace {
@@ -56,11 +73,14 @@ uint64_t page_clock_ns() {
 
 class BrowserHost final : public RealTimeHost {
 public:
-    explicit BrowserHost(const HostOptions& options) : RealTimeHost(kTiming, page_clock_ns), options_(options) {}
+    explicit BrowserHost(const HostOptions& options) : RealTimeHost(kTiming, page_clock_ns), options_(options) {
+        if (const std::optional<Place> place = parse_place(options.goto_place)) seeker_.aim(*place);
+    }
 
     void video_mode_set(uint8_t mode) override {
         vorel_js_mode_set(mode);
         snapshot_.valid = false;
+        rows_sent_ = false;
         present_soon();
     }
 
@@ -91,6 +111,35 @@ private:
 
     void waiting_changed(bool waiting) override { vorel_js_waiting(waiting ? 1 : 0); }
 
+    // Takes the page's seek requests and, while one is under way, chooses
+    // the key it presses now that the program waits for one.
+    uint16_t key_for_waiting_program() override {
+        char place[64];
+        while (vorel_js_take_seek(place, sizeof place) != 0) {
+            const std::optional<Place> target = parse_place(place);
+            if (target) {
+                seeker_.aim(*target);
+            } else {
+                seeker_.stop();
+            }
+        }
+        if (!seeker_.seeking()) return 0;
+        const uint16_t key = seeker_.next_key(emulated_pc());
+        if (!seeker_.seeking()) vorel_js_seek_ended(seeker_.state() == PlaceSeeker::State::reached ? 1 : 0);
+        return key;
+    }
+
+    // Tells the page where the reader is when that changed.
+    void send_place(const Machine& m) {
+        const int entry = highlighted_menu_entry(m);
+        if (entry != menu_entry_sent_) vorel_js_menu(menu_entry_sent_ = entry);
+        const ViewerPlace place = viewer_place(m).value_or(ViewerPlace{});
+        if (place.section != place_sent_.section || place.top != place_sent_.top || place.last != place_sent_.last) {
+            place_sent_ = place;
+            vorel_js_place(place.section, place.top, place.last);
+        }
+    }
+
     // Renders the display for the page when it changed since the last frame;
     // `now` (emulated) decides the blink phase, as in the headless dumps.
     // Only the rows that changed are rendered and copied out, and the page
@@ -102,6 +151,8 @@ private:
         const Machine& m = emulated_pc();
         const ChangedArea changed = update_snapshot(snapshot_, m, now);
         if (changed.empty()) return;
+        send_text_rows(m);
+        send_place(m);
         if (m.bios_mode == kModeGraphics) {
             uint32_t colours[256];
             dac_colours(m, kRgbaBytes, colours);
@@ -117,6 +168,26 @@ private:
         pack_rgb_lines(image_, kRgbaBytes, changed.first_row * cell_height, changed.end_row * cell_height,
                        rgba_.data());
         present_area(image_.width, image_.height, changed, cell_width, cell_height);
+    }
+
+    // The page's one source of text rows (site/text-rows.js): sent with the
+    // frame whenever a character changed, not for colours or the blink.
+    void send_text_rows(const Machine& m) {
+        if (m.bios_mode != kModeText) {
+            if (rows_sent_) vorel_js_text_rows(nullptr);
+            rows_sent_ = false;
+            return;
+        }
+        bool same = rows_sent_;
+        for (int cell = 0; cell < kTextColumns * kTextRows; ++cell) {
+            if (sent_characters_[cell] != m.text[cell * 2]) {
+                sent_characters_[cell] = m.text[cell * 2];
+                same = false;
+            }
+        }
+        if (same) return;
+        rows_sent_ = true;
+        vorel_js_text_rows(text_screen_utf8(m).c_str());
     }
 
     // Hands the page the frame and the rectangle of it that changed, in
@@ -145,6 +216,11 @@ private:
     DisplaySnapshot snapshot_;
     RgbImage image_;
     std::vector<uint32_t> rgba_;  // the canvas's pixels, RGBA bytes
+    std::array<uint8_t, kTextColumns * kTextRows> sent_characters_{};
+    bool rows_sent_ = false;  // the page holds the rows of this text screen
+    int menu_entry_sent_ = 0;
+    ViewerPlace place_sent_;
+    PlaceSeeker seeker_;
     DomKeyboard keyboard_;
     std::vector<uint16_t> words_;
 };

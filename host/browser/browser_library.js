@@ -39,6 +39,29 @@ mergeInto(LibraryManager.library, {
     Module['vorel'].bell(hz, ms);
   },
 
+  vorel_js_text_rows: function(rows) {
+    Module['vorel'].textRows(rows ? UTF8ToString(rows) : null);
+  },
+
+  vorel_js_place: function(section, top, last) {
+    Module['vorel'].place(section, top, last);
+  },
+
+  vorel_js_menu: function(entry) {
+    Module['vorel'].menu(entry);
+  },
+
+  vorel_js_take_seek: function(place, placeSize) {
+    var request = Module['vorel'].takeSeek();
+    if (request === null || request === undefined) return 0;
+    stringToUTF8(request, place, placeSize);
+    return 1;
+  },
+
+  vorel_js_seek_ended: function(reached) {
+    Module['vorel'].seekEnded(reached !== 0);
+  },
+
   vorel_js_ended: function(exitCode, text) {
     Module['vorel'].ended(exitCode, UTF8ToString(text));
   },

@@ -14,6 +14,7 @@
 #include "common/platform/timing.h"
 #include "host/headless/headless_host.h"
 #include "host/headless/key_script.h"
+#include "host/place/place_seeker.h"
 #include "host/render/render.h"
 
 namespace {
@@ -44,22 +45,37 @@ public:
         : options_(options), headless_(headless), no_display_error_(std::move(no_display_error)) {
         std::string error;
         parse_key_script(headless.keys, steps_, error);  // checked before the run
+        if (!options.goto_place.empty()) {
+            if (const std::optional<Place> place = parse_place(options.goto_place)) {
+                seeker_.aim(*place);
+            } else {
+                std::fprintf(stderr, "--goto: no section is called '%s'; starting as usual\n",
+                             options.goto_place.c_str());
+            }
+        }
     }
 
     uint64_t now_ns() override { return clock_ns_; }
 
     void wait_until(uint64_t t_ns) override {
         if (t_ns > clock_ns_) clock_ns_ = t_ns;
-        run_script();
+        if (!seeker_.seeking()) run_script();
     }
 
     void idle() override {
         clock_ns_ += kIdleStepNs;
+        // A seek under way presses its keys while the program waits for
+        // one; the key script starts once it has ended.
+        if (seeker_.seeking()) {
+            if (const uint16_t key = seeker_.next_key(emulated_pc())) keyboard_push(key);
+            if (!seeker_.seeking()) script_time_ns_ = clock_ns_;
+            return;
+        }
         run_script();
     }
 
     void poll() override {
-        run_script();
+        if (!seeker_.seeking()) run_script();
         // Without a script, the script ended at the start.
         if (next_step_ == steps_.size() && clock_ns_ >= script_time_ns_ + headless_.idle_limit_ms * kNsPerMs) {
             if (steps_.empty()) {
@@ -115,6 +131,7 @@ private:
     size_t next_step_ = 0;
     uint64_t clock_ns_ = 0;
     uint64_t script_time_ns_ = 0;
+    PlaceSeeker seeker_;
 };
 
 }  // namespace

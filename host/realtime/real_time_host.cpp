@@ -34,6 +34,10 @@ void RealTimeHost::idle() {
     // Nothing changes the screen now but a timer tick or the blink: show
     // what is pending and sleep until one of them or a key.
     present(now);
+    if (const uint16_t key = key_for_waiting_program()) {
+        push_key(key);
+        return;
+    }
     uint64_t wake = std::min(now + kLongestIdleNs, machine_.next_timer_tick_ns());
     if (machine_.text_mode()) wake = std::min(wake, vga_next_blink_turn_ns(now));
     // The emulated clock may still be ahead by time owed: what it waits for

@@ -62,6 +62,10 @@ protected:
     virtual void sleep_until(uint64_t real_ns, bool wake_on_key) = 0;
     // The program begins or stops waiting for a key.
     virtual void waiting_changed(bool /*waiting*/) {}
+    // The program waits for a key and its display is shown: a key the
+    // backend presses now on the user's behalf (a seek to a place under way,
+    // host/place), or 0.
+    virtual uint16_t key_for_waiting_program() { return 0; }
 
     // A key for the program: it is not waiting any more.
     void push_key(uint16_t key_word);

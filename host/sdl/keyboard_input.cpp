@@ -139,6 +139,7 @@ HostKey host_key_of(const SDL_Keysym& key) {
     if (key.scancode == SDL_SCANCODE_F5 && ctrl_held(key.mod) && !alt_held(key.mod)) {
         return HostKey::screenshot;
     }
+    if (key.sym == SDLK_c && ctrl_held(key.mod) && !alt_held(key.mod)) return HostKey::copy;
     return HostKey::none;
 }
 

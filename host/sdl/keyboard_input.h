@@ -12,7 +12,7 @@
 
 #include "common/platform/key_events.h"
 
-enum class HostKey : uint8_t { none, toggle_fullscreen, screenshot };
+enum class HostKey : uint8_t { none, toggle_fullscreen, screenshot, copy };
 
 struct KeyboardInput {
     uint8_t character_scan_code = 0;  // physical key of the last character key

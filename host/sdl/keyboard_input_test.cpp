@@ -164,6 +164,7 @@ TEST(KeyboardHostKeys, NeverReachTheProgram) {
               HostKey::toggle_fullscreen);
     EXPECT_EQ(keyboard_key_down(input, keysym(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL), false, words),
               HostKey::screenshot);
+    EXPECT_EQ(keyboard_key_down(input, keysym(SDL_SCANCODE_C, SDLK_c, KMOD_RCTRL), false, words), HostKey::copy);
     // Held down, a host key does its work once.
     EXPECT_EQ(keyboard_key_down(input, keysym(SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL), true, words), HostKey::none);
     keyboard_text(input, "\n", words);

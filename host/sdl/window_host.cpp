@@ -23,6 +23,8 @@
 #include "host/realtime/real_time_host.h"
 #include "host/render/display_snapshot.h"
 #include "host/render/render.h"
+#include "host/place/place_seeker.h"
+#include "host/sdl/clipboard.h"
 #include "host/sdl/keyboard_input.h"
 #include "host/sdl/pc_speaker.h"
 #include "host/sdl/screenshot_file.h"
@@ -59,7 +61,16 @@ uint64_t monotonic_ns() {
 class WindowHost final : public RealTimeHost {
 public:
     WindowHost(const HostOptions& options, const WindowOptions& window)
-        : RealTimeHost(kTiming, monotonic_ns), options_(options), window_options_(window) {}
+        : RealTimeHost(kTiming, monotonic_ns), options_(options), window_options_(window) {
+        if (!options.goto_place.empty()) {
+            if (const std::optional<Place> place = parse_place(options.goto_place)) {
+                seeker_.aim(*place);
+            } else {
+                std::fprintf(stderr, "--goto: no section is called '%s'; starting as usual\n",
+                             options.goto_place.c_str());
+            }
+        }
+    }
 
     ~WindowHost() override {
         if (!g_process_exiting) shut_down();
@@ -96,6 +107,9 @@ public:
     }
 
 private:
+    // Waiting for a key: a seek under way (--goto) presses its next one.
+    uint16_t key_for_waiting_program() override { return seeker_.next_key(emulated_pc()); }
+
     void serve(uint64_t now) override {
         check_stop();
         if (now < next_events_ns_) return;
@@ -207,6 +221,8 @@ private:
                     repaint_ = true;
                 } else if (key == HostKey::screenshot) {
                     take_screenshot();
+                } else if (key == HostKey::copy) {
+                    copy_text_screen(emulated_pc());
                 }
                 break;
             }
@@ -246,6 +262,7 @@ private:
     RgbImage image_;  // text mode as the window shows it, rendered by the rows that changed
     PcSpeaker speaker_;
     int screenshot_counter_ = 0;
+    PlaceSeeker seeker_;
     bool window_closed_ = false;
     bool ended_ = false;
     bool sdl_started_ = true;  // made after SDL_Init succeeded

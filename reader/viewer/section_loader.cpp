@@ -1,23 +1,8 @@
 #include "reader/viewer/section_loader.h"
 
 #include "common/platform/platform.h"
+#include "common/section_layout/section_layout.h"
 #include "reader/shell/reader_state.h"
-
-namespace {
-
-constexpr uint8_t kNul = 0;
-constexpr uint8_t kBell = 7;
-constexpr uint8_t kBackspace = 8;
-constexpr uint8_t kLineFeed = 10;
-constexpr uint8_t kCarriageReturn = 13;
-
-// The column is a 16-bit counter, as on the PC: past 32767 it wraps to
-// -32768 and climbs back. The conversion from int is modular, not undefined.
-int16_t column_step(int16_t column, int delta) {
-    return static_cast<int16_t>(column + delta);
-}
-
-}  // namespace
 
 // Hands out the section's bytes one at a time, refilling the buffer from the
 // file in 30000-byte blocks.
@@ -50,15 +35,12 @@ uint8_t read_text_byte() {
     return b;
 }
 
-// Lays section s out into pool lines 1, 2, ...: a line feed starts the next
-// line at the same column, a carriage return goes back to column 1, a
-// backspace moves one column left, 0 and 7 are dropped, every other byte
-// takes one column and is kept when it lands in columns 1..80. Stops at the
-// line feed that would open a line beyond the pool. The pool must be clear.
+// Lays section s out into pool lines 1, 2, ... by the layout rules of
+// common/section_layout. Stops at the line feed that would open a line
+// beyond the pool. The pool must be clear.
 int32_t load_section(uint8_t s) {
-    int32_t current_line = 1;
+    LayoutPen pen;  // the current line and the column, both from 1
     int32_t line_count = 1;
-    int16_t column = 1;
 
     dos_seek(data_file, directory.section_start[s]);
     text_reader.buffer_pos = kReadBufferBytes + 1;  // first byte refills
@@ -67,29 +49,8 @@ int32_t load_section(uint8_t s) {
 
     for (;;) {
         const uint8_t b = read_text_byte();
-        switch (b) {
-            case kNul:
-            case kBell:
-                break;
-            case kBackspace:
-                column = column_step(column, -1);
-                break;
-            case kLineFeed:
-                current_line = current_line + 1;
-                break;
-            case kCarriageReturn:
-                column = 1;
-                break;
-            default:
-                // Columns below 1 (after backspaces, or a wrapped counter)
-                // are off the line: the byte is dropped there too.
-                if (column >= 1 && column <= kLineBytes) {
-                    (*line_pool.lines[current_line])[column] = b;
-                }
-                column = column_step(column, 1);
-                break;
-        }
-        if (current_line > line_count) line_count = current_line;
+        lay_out_byte(pen, b, [&](int32_t line, int16_t column) { (*line_pool.lines[line])[column] = b; });
+        if (pen.line > line_count) line_count = pen.line;
         if (text_reader.section_ended) break;
         if (line_count > line_pool.size) break;
     }

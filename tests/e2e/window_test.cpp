@@ -34,6 +34,18 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 // Only a hang takes this long; how promptly things happen is measured by
 // bench/window/measure.sh, not asserted.
 constexpr auto kHangLimit = 60s;
@@ -638,6 +650,47 @@ TEST_F(WindowTest, CtrlCAndSigtermEndTheReader) {
         std::this_thread::sleep_for(100ms);
         EXPECT_TRUE(xdotool({"search", "--name", "Vorel Digest"}).out.empty());
     }
+}
+
+// Ctrl+C copies the text screen as the headless run dumps it (trailing
+// blanks cut), in UTF-8; the reader is opened at the page with --goto.
+TEST_F(WindowTest, CtrlCCopiesTheTextScreen) {
+    auto xclip = find_program("xclip");
+    if (!xclip) GTEST_SKIP() << "xclip is needed";
+    headless_dir_ = make_temp_dir("window-copy");
+    std::filesystem::copy_file(issue_, headless_dir_ + "/Vorel.dat");
+    const ProcessResult dump = run_process({bin_dir() + "/reader", "--headless", "--goto", "newsletter:40", "--keys",
+                                            "dump:" + headless_dir_ + "/page Esc wait:2000 Up Up Enter"},
+                                           headless_dir_);
+    ASSERT_EQ(dump.exit_code, 0) << dump.err;
+    std::string expected;
+    for (std::string line : lines_of(read_file(headless_dir_ + "/page.txt"))) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        expected += line + "\n";
+    }
+    ASSERT_NE(expected.find("Line: 40/"), std::string::npos) << expected;
+
+    auto reader = start_reader({"--goto", "newsletter:40", "/-"});
+    const unsigned long window = wait_for_window();
+    ASSERT_NE(window, 0u);
+    std::string copied;
+    const auto until = Clock::now() + kHangLimit;
+    while (copied != expected && Clock::now() < until) {
+        keys({"ctrl+c"});
+        copied = run_process({"/usr/bin/env", "DISPLAY=" + server_->display(), *xclip, "-o", "-selection", "clipboard"},
+                             dir_, 10)
+                     .out;
+        if (copied != expected) std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_EQ(copied, expected);
+    // The key never reached the program: it is still in the viewer, and
+    // Esc, Up, Up, Enter leave as always.
+    keys({"Escape"});
+    std::this_thread::sleep_for(1500ms);
+    keys({"Up", "Up", "Return"});
+    const std::optional<int> code = reader->wait_exit(kHangLimit);
+    ASSERT_TRUE(code.has_value());
+    EXPECT_EQ(*code, 0);
 }
 
 TEST_F(WindowTest, EndsWhenTheDisplayGoesAway) {

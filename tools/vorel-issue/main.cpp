@@ -19,6 +19,7 @@
 #include "tools/files/file_io.h"
 #include "tools/vorel-issue/issue_file.h"
 #include "tools/vorel-issue/build_cli.h"
+#include "tools/vorel-issue/issue_html.h"
 #include "tools/vorel-issue/image_input.h"
 #include "tools/vorel-issue/issue_text.h"
 #include "tools/vorel-issue/text_encoding.h"
@@ -64,6 +65,13 @@ const char* const kExtractDescription =
     "newsletter.txt and memberlist.txt (UTF-8, LF) into DIR: all four or, on\n"
     "a failure, none. Files of these names already there are kept unless\n"
     "--force is given.";
+
+const char* const kHtmlDescription =
+    "Writes index.html and title.png into DIR: the issue as a web page, its\n"
+    "sections laid out into lines as the reader shows them, each line with an\n"
+    "anchor named as the browser edition's links (#newsletter:40), and links\n"
+    "that open the same place in the browser edition (--site). With --preview\n"
+    "the page shows the animated title (title.gif) as the reader plays it.";
 
 const std::array<const char*, kSectionCount> kSectionOptions = {"--article", "--newsletter", "--memberlist"};
 const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "newsletter.txt", "memberlist.txt"};
@@ -267,6 +275,16 @@ int print_stand_ins() {
 
 // --- extract -------------------------------------------------------------
 
+// The title picture as an indexed image with the reader's graphics palette.
+IndexedImage title_picture_image(std::string_view title_picture) {
+    IndexedImage image;
+    image.width = kScreenWidth;
+    image.height = kScreenHeight;
+    image.pixels.assign(title_picture.begin(), title_picture.end());
+    image.palette = reader_graphics_palette_rgb();
+    return image;
+}
+
 int run_extract(const std::string& path, const std::string& directory, bool force) {
     std::string file, error;
     if (!read_whole_file(path, file, error)) return failure(error);
@@ -274,11 +292,7 @@ int run_extract(const std::string& path, const std::string& directory, bool forc
     if (!report.has_picture)
         return failure(path + ": " + (report.problems.empty() ? "not an issue file" : report.problems[0]));
 
-    IndexedImage image;
-    image.width = kScreenWidth;
-    image.height = kScreenHeight;
-    image.pixels.assign(report.title_picture.begin(), report.title_picture.end());
-    image.palette = reader_graphics_palette_rgb();
+    const IndexedImage image = title_picture_image(report.title_picture);
     std::vector<std::pair<std::string, FileWriter>> files;
     const std::string picture_path = directory + "/title.png";
     files.emplace_back(picture_path, [&](std::FILE* out, std::string& write_error) {
@@ -308,6 +322,55 @@ int run_extract(const std::string& path, const std::string& directory, bool forc
     }
     for (const std::string& problem : report.problems) std::cerr << "vorel-issue: warning: " << problem << "\n";
     std::cout << "wrote title.png, article.txt, newsletter.txt, memberlist.txt to " << directory << "\n";
+    return kExitOk;
+}
+
+// --- html ----------------------------------------------------------------
+
+struct HtmlCommand {
+    std::string file;
+    std::string directory;
+    std::string site = "./";
+    bool preview = false;
+};
+
+int run_html(const HtmlCommand& command) {
+    std::string file, error;
+    if (!read_whole_file(command.file, file, error)) return failure(error);
+    const IssueReport report = examine_issue(file);
+    if (!report.has_picture)
+        return failure(command.file + ": " + (report.problems.empty() ? "not an issue file" : report.problems[0]));
+    if (mkdir(command.directory.c_str(), 0777) != 0 && errno != EEXIST)
+        return failure("cannot create " + command.directory + ": " + std::strerror(errno));
+    HtmlEdition edition;
+    edition.issue_file_name = command.file.substr(command.file.find_last_of('/') + 1);
+    edition.site = command.site;
+    const std::string picture_path = command.directory + "/title.png";
+    const std::string page_path = command.directory + "/index.html";
+    const std::string gif_path = command.directory + "/title.gif";
+    for (const std::string& output : {picture_path, page_path, gif_path})
+        if (!check_output_is_no_input(output, {command.file}, error)) return failure(error);
+    const IndexedImage image = title_picture_image(report.title_picture);
+    if (!write_atomically_with(
+            picture_path,
+            [&](std::FILE* out, std::string& write_error) {
+                return write_png_indexed(out, image, picture_path, write_error);
+            },
+            error))
+        return failure(error);
+    if (command.preview) {
+        std::vector<RgbImage> frames;
+        const std::vector<uint8_t> title(report.title_picture.begin(), report.title_picture.end());
+        if (!capture_title_preview(title, report.directory.issue_number, frames, error) ||
+            !write_preview_gif(gif_path, frames, error))
+            return failure(error);
+        edition.animated_picture = "title.gif";
+    }
+    if (!write_file_atomically(page_path, issue_html(report, edition), error))
+        return failure(error);
+    for (const std::string& problem : report.problems) std::cerr << "vorel-issue: warning: " << problem << "\n";
+    std::cout << "wrote index.html, title.png" << (command.preview ? ", title.gif" : "") << " to " << command.directory
+              << "\n";
     return kExitOk;
 }
 
@@ -468,6 +531,15 @@ int main(int argc, char** argv) {
     bool extract_force = false;
     extract_command->add_flag("--force", extract_force, "Replace files of these names already in DIR");
 
+    HtmlCommand html;
+    CLI::App* html_command = app.add_subcommand("html", kHtmlDescription);
+    html_command->add_option("FILE", html.file, "The issue file")->required();
+    html_command->add_option("DIR", html.directory, "Where the page goes; made if missing")->required();
+    html_command->add_option("--site", html.site, "The browser edition's address")
+        ->capture_default_str()
+        ->type_name("URL");
+    html_command->add_flag("--preview", html.preview, "The animated title too (runs the reader headless)");
+
     TitleCommand title;
     CLI::App* title_command = app.add_subcommand("title", kTitleDescription);
     title_command->add_option("INPUT", title.input, "A PNG or JPEG picture")->required();
@@ -503,5 +575,6 @@ int main(int argc, char** argv) {
     if (info_command->parsed() && list_stand_ins) return print_stand_ins();
     if (info_command->parsed() && info_path.empty()) return usage_error(*info_command, "FILE is required");
     if (info_command->parsed()) return run_info(info_path);
+    if (html_command->parsed()) return run_html(html);
     return run_extract(extract_path, extract_directory, extract_force);
 }

@@ -4,37 +4,24 @@
 #include <cstdint>
 
 #include "common/issue_format/issue_format.h"
+#include "common/section_layout/section_layout.h"
 #include "reader/viewer/line_pool.h"
 
 SectionLayout lay_out_section(std::string_view pc_text) {
     SectionLayout layout;
     layout.lines = 1;
     long line_cut = 0;  // the line last counted as cut
-    int16_t column = 1;  // a 16-bit counter, as in the reader
-    for (const char ch : pc_text) {
-        switch (static_cast<uint8_t>(ch)) {
-            case 0x00:
-            case 0x07:
-                break;
-            case 0x08:
-                column = static_cast<int16_t>(column - 1);
-                break;
-            case 0x0A:
-                ++layout.lines;
-                break;
-            case 0x0D:
-                column = 1;
-                break;
-            default:
-                layout.widest = std::max<int>(layout.widest, column);
-                if ((column < 1 || column > kLineBytes) && line_cut != layout.lines) {
-                    line_cut = layout.lines;
-                    if (layout.cut_lines++ == 0) layout.first_cut_line = layout.lines;
-                }
-                column = static_cast<int16_t>(column + 1);
-                break;
+    LayoutPen pen;  // the reader's own rules (common/section_layout)
+    auto character = [&](int32_t /*line*/, int16_t column) { layout.widest = std::max<int>(layout.widest, column); };
+    auto cut = [&](int32_t line, int16_t column) {
+        layout.widest = std::max<int>(layout.widest, column);
+        if (line_cut != line) {
+            line_cut = line;
+            if (layout.cut_lines++ == 0) layout.first_cut_line = line;
         }
-    }
+    };
+    for (const char ch : pc_text) lay_out_byte(pen, static_cast<uint8_t>(ch), character, cut);
+    layout.lines = pen.line;
     layout.text_lines = layout.lines - (!pc_text.empty() && pc_text.back() == '\n' ? 1 : 0);
     return layout;
 }

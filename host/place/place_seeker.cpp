@@ -1,0 +1,52 @@
+#include "host/place/place_seeker.h"
+
+#include <algorithm>
+
+#include "common/platform/bios_keys.h"
+
+namespace {
+
+constexpr int32_t kPageLines = 21;  // the viewer's page and its PgDn step
+constexpr int kMenuEntries = 4;
+
+uint16_t grey(uint8_t scan_code) {
+    return grey_key_word(scan_code, KeyModifier::none);
+}
+
+}  // namespace
+
+void PlaceSeeker::aim(const Place& place) {
+    target_ = place;
+    state_ = State::seeking;
+}
+
+uint16_t PlaceSeeker::next_key(const Machine& machine) {
+    if (state_ != State::seeking) return 0;
+    if (machine.keyboard.count != 0 || machine.keyboard.scan_code_pending) return 0;
+    if (machine.bios_mode == kModeGraphics) {
+        const int entry = highlighted_menu_entry(machine);
+        // The opening title (or a fade): any key ends its wait, and a space
+        // is one that no other screen of the reader acts on.
+        if (entry == 0) return key_word_for_character(' ');
+        if (entry == target_.section) return bios_key_word(kScanEnter, KeyModifier::none);
+        // The shorter way round the four entries.
+        const int down = (target_.section - entry + kMenuEntries) % kMenuEntries;
+        return grey(down <= kMenuEntries / 2 ? kScanDown : kScanUp);
+    }
+    const std::optional<ViewerPlace> shown = viewer_place(machine);
+    if (!shown) {
+        state_ = State::gave_up;
+        return 0;
+    }
+    if (shown->section != target_.section) return bios_key_word(kScanEsc, KeyModifier::none);
+    const int32_t goal = std::min(target_.line, shown->last);
+    if (shown->top == goal) {
+        state_ = State::reached;
+        return 0;
+    }
+    if (goal == 1) return grey(kScanHome);
+    if (goal == shown->last && goal - shown->top > kPageLines) return grey(kScanEnd);
+    if (goal - shown->top >= kPageLines) return grey(kScanPageDown);
+    if (shown->top - goal >= kPageLines) return grey(kScanPageUp);
+    return grey(goal > shown->top ? kScanDown : kScanUp);
+}

@@ -1,0 +1,33 @@
+// Brings the reader to a place (a section and a top line) by pressing the
+// keys a reader would press, one at a time, whenever the program waits for a
+// key: through the opening, along the menu to the section's entry, Enter,
+// then PgDn/PgUp and Down/Up until the viewer's status shows the line (or the
+// last page, for a line past the end). It decides from the screen alone
+// (reader_screen.h), so the program does all the moving at its own pace. One
+// implementation for every host: the page's links and find, and --goto.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "host/place/reader_screen.h"
+
+class PlaceSeeker {
+public:
+    enum class State { idle, seeking, reached, gave_up };
+
+    void aim(const Place& place);
+    void stop() { state_ = State::idle; }
+    bool seeking() const { return state_ == State::seeking; }
+    State state() const { return state_; }
+
+    // Called when the program waits for a key with its keyboard buffer
+    // empty: the key word (as keyboard_push takes it) to press now, or 0.
+    // Ends the seek once the place is on the screen, or gives up on a screen
+    // the reader does not pass on the way (another program, the DOS prompt).
+    uint16_t next_key(const Machine& machine);
+
+private:
+    State state_ = State::idle;
+    Place target_;
+};

@@ -1,0 +1,128 @@
+#include "host/place/reader_screen.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstring>
+
+#include "common/issue_format/issue_format.h"
+#include "reader/data/builtin_items.h"
+
+namespace {
+
+// The viewer's frame (reader/data/viewer_frame.cpp): the section title from
+// column 1 of row 1, "Line:" at columns 3..7 of row 25 and the figures from
+// column 9, as "TOP/LAST (P%)".
+constexpr int kTitleRow = 1;
+constexpr int kStatusRow = 25;
+constexpr int kStatusLabelColumn = 3;
+constexpr std::string_view kStatusLabel = "Line:";
+constexpr int kStatusFiguresColumn = 9;
+// The menu's four frames are drawn in colours 226..229, entry 1 first; the
+// highlighted one differs from the other three in the DAC.
+constexpr int kFirstFrameColour = 226;
+constexpr int kMenuEntries = 4;
+
+char cell(const Machine& machine, int column, int row) {
+    return static_cast<char>(machine.text[cell_offset(column, row)]);
+}
+
+std::string row_text(const Machine& machine, int row, int first_column, int end_column) {
+    std::string text;
+    for (int column = first_column; column < end_column; ++column) text += cell(machine, column, row);
+    return text;
+}
+
+// Reads a decimal number at `pos`, advancing it.
+bool read_number(const std::string& text, size_t& pos, int32_t& value) {
+    const auto [end, error] = std::from_chars(text.data() + pos, text.data() + text.size(), value);
+    if (error != std::errc() || end == text.data() + pos) return false;
+    pos = static_cast<size_t>(end - text.data());
+    return true;
+}
+
+// A section's title as the viewer shows it ("Newsletter").
+const char* title_of(int section) {
+    return section >= 1 && section <= kSectionCount ? section_titles[section] : "";
+}
+
+}  // namespace
+
+std::optional<ViewerPlace> viewer_place(const Machine& machine) {
+    if (machine.bios_mode != kModeText) return std::nullopt;
+    if (row_text(machine, kStatusRow, kStatusLabelColumn, kStatusLabelColumn + 5) != kStatusLabel) return std::nullopt;
+    ViewerPlace place;
+    // The longest title first would matter if one title began another; none does.
+    for (int s = 1; s <= kSectionCount; ++s) {
+        const std::string_view title = section_titles[s];
+        const int end = 1 + static_cast<int>(title.size());
+        if (row_text(machine, kTitleRow, 1, end) == title && cell(machine, end, kTitleRow) == ' ') place.section = s;
+    }
+    if (place.section == 0) return std::nullopt;
+    const std::string figures = row_text(machine, kStatusRow, kStatusFiguresColumn, kTextColumns + 1);
+    size_t pos = 0;
+    if (!read_number(figures, pos, place.top) || figures[pos++] != '/' || !read_number(figures, pos, place.last)) {
+        return std::nullopt;
+    }
+    if (place.top < 1 || place.last < place.top) return std::nullopt;
+    return place;
+}
+
+int highlighted_menu_entry(const Machine& machine) {
+    if (machine.bios_mode != kModeGraphics) return 0;
+    bool drawn[kMenuEntries] = {};
+    for (const uint8_t pixel : machine.graphics) {
+        const int entry = pixel - kFirstFrameColour;
+        if (entry >= 0 && entry < kMenuEntries) drawn[entry] = true;
+    }
+    for (const bool frame : drawn)
+        if (!frame) return 0;
+    // The odd one out among the four frame colours; none while all four
+    // look alike (black in a fade).
+    const Palette& dac = machine.dac.entries;
+    auto same = [&](int a, int b) {
+        const int x = (kFirstFrameColour + a) * 3;
+        const int y = (kFirstFrameColour + b) * 3;
+        return dac[x] == dac[y] && dac[x + 1] == dac[y + 1] && dac[x + 2] == dac[y + 2];
+    };
+    for (int entry = 0; entry < kMenuEntries; ++entry) {
+        int alike = 0;
+        for (int other = 0; other < kMenuEntries; ++other)
+            if (other != entry && same(entry, other)) ++alike;
+        const int a = (entry + 1) % kMenuEntries;
+        const int b = (entry + 2) % kMenuEntries;
+        if (alike == 0 && same(a, b)) return entry + 1;
+    }
+    return 0;
+}
+
+std::optional<Place> parse_place(std::string_view text) {
+    const size_t colon = text.find(':');
+    const std::string_view name = text.substr(0, colon);
+    Place place;
+    for (int s = 1; s <= kSectionCount; ++s) {
+        const std::string_view title = section_titles[s];
+        if (title.size() != name.size()) continue;
+        bool equal = true;
+        for (size_t i = 0; i < title.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(title[i])) != name[i]) equal = false;
+        if (equal) place.section = s;
+    }
+    if (place.section == 0) return std::nullopt;
+    if (colon == std::string_view::npos) return place;
+    const std::string_view digits = text.substr(colon + 1);
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), place.line);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits.empty() || digits[0] == '+' ||
+        place.line < 1) {
+        return std::nullopt;
+    }
+    return place;
+}
+
+std::string place_name(const Place& place, bool always_line) {
+    std::string name;
+    for (const char* c = title_of(place.section); *c != 0; ++c) {
+        name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
+    if (always_line || place.line != 1) name += ":" + std::to_string(place.line);
+    return name;
+}

@@ -1,0 +1,93 @@
+// --goto: the reader opened at a place by the keys a reader would press,
+// read off the screen; the key script starts once the place is shown.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/machine_fixture.h"
+#include "host/png/png_io.h"
+
+namespace {
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// An issue whose newsletter has 150 lines "News line N" (last top line 130)
+// and whose other sections are one line each.
+std::string make_issue(const std::string& dir) {
+    std::string newsletter;
+    for (int i = 1; i <= 150; ++i) newsletter += "News line " + std::to_string(i) + (i < 150 ? "\n" : "");
+    write_file(dir + "/news.txt", newsletter);
+    write_file(dir + "/article.txt", "The article");
+    write_file(dir + "/members.txt", "The members");
+    IndexedImage title;
+    title.width = 320;
+    title.height = 200;
+    title.pixels.assign(320 * 200, 1);
+    for (int entry = 0; entry < 256; ++entry) title.palette.push_back({0, 0, 0});
+    std::string error;
+    EXPECT_TRUE(write_png_indexed(dir + "/title.png", title, error)) << error;
+    const ProcessResult issue =
+        run_process({bin_dir() + "/vorel-issue", "build", "-o", "Vorel.dat", "--number", "3", "--title", "title.png",
+                     "--article", "article.txt", "--newsletter", "news.txt", "--memberlist", "members.txt"},
+                    dir);
+    EXPECT_EQ(issue.exit_code, 0) << issue.err;
+    return dir + "/Vorel.dat";
+}
+
+struct GotoCase {
+    const char* place;
+    const char* title_row_start;
+    const char* first_page_row;  // text on screen row 3
+    const char* status;
+    const char* to_exit;  // menu keys from the section's entry to the last
+};
+
+TEST(GotoEndToEnd, OpensTheReaderAtThePlace) {
+    const std::string dir = make_temp_dir("goto-e2e");
+    make_issue(dir);
+    const GotoCase cases[] = {
+        {"newsletter:40", "Newsletter", "News line 40", "Line: 40/130 (30%)", "Up Up"},
+        {"newsletter", "Newsletter", "News line 1", "Line: 1/130 (0%)", "Up Up"},
+        {"newsletter:130", "Newsletter", "News line 130", "Line: 130/130 (100%)", "Up Up"},
+        {"newsletter:5000", "Newsletter", "News line 130", "Line: 130/130 (100%)", "Up Up"},  // past the end
+        {"newsletter:17", "Newsletter", "News line 17", "Line: 17/130 (13%)", "Up Up"},
+        {"memberlist", "Memberlist", "The members", "Line: 1/1 (100%)", "Down"},
+        {"article:9", "Article", "The article", "Line: 1/1 (100%)", "Up"},
+    };
+    for (const GotoCase& c : cases) {
+        // After the place, the script leaves the viewer and the reader.
+        const ProcessResult reader = run_process({bin_dir() + "/reader", "--headless", "--goto", c.place, "--keys",
+                                                  "dump:" + dir + "/at Esc wait:3000 " + c.to_exit + " Enter"},
+                                                 dir);
+        EXPECT_EQ(reader.exit_code, 0) << c.place << ": " << reader.err;
+        const std::vector<std::string> screen = lines_of(read_file(dir + "/at.txt"));
+        ASSERT_EQ(screen.size(), 25u) << c.place;
+        EXPECT_EQ(screen[0].rfind(c.title_row_start, 0), 0u) << c.place << ": " << screen[0];
+        EXPECT_EQ(screen[2].rfind(c.first_page_row, 0), 0u) << c.place << ": " << screen[2];
+        EXPECT_NE(screen[24].find(c.status), std::string::npos) << c.place << ": " << screen[24];
+    }
+}
+
+TEST(GotoEndToEnd, AnUnknownSectionStartsAsUsualAndABadShapeIsRefused) {
+    const std::string dir = make_temp_dir("goto-bad-e2e");
+    make_issue(dir);
+    const ProcessResult unknown = run_process({bin_dir() + "/reader", "--headless", "--goto", "letters:4", "--keys",
+                                               "wait:8000 dump:" + dir + "/menu Up Enter"},
+                                              dir);
+    EXPECT_EQ(unknown.exit_code, 0) << unknown.err;
+    EXPECT_NE(unknown.err.find("no section is called 'letters:4'"), std::string::npos) << unknown.err;
+    EXPECT_FALSE(std::ifstream(dir + "/menu.txt").good());  // the graphics menu: no text dump
+    const ProcessResult bad = run_process({bin_dir() + "/reader", "--headless", "--goto", "newsletter:0"}, dir);
+    EXPECT_EQ(bad.exit_code, 2);
+    EXPECT_NE(bad.err.find("--goto takes a section"), std::string::npos) << bad.err;
+}
+
+}  // namespace
