@@ -22,7 +22,7 @@ cmake --build build-web/wasm -j"$jobs" --target intro reader
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
-cp site/index.html site/style.css site/page.js site/favicon.svg "$site/"
+cp site/index.html site/style.css site/page.js site/text-rows.js site/favicon.svg "$site/"
 cp build-web/wasm/bin/intro.js build-web/wasm/bin/intro.wasm "$site/"
 cp build-web/wasm/bin/reader.js build-web/wasm/bin/reader.wasm "$site/"
 cp build/Vorel.dat "$site/Vorel.dat"

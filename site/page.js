@@ -4,6 +4,8 @@
 // fresh instance of its WebAssembly module; the browser backend compiled into
 // it (host/browser) calls back into this page through `vorel` hooks.
 
+import { publishScreen } from './text-rows.js';
+
 // An issue came on a floppy disk: anything larger than a 1.44 MB disk is not
 // an issue, and the page refuses it before the reader sees it.
 const kMaxIssueBytes = 1474560;
@@ -269,6 +271,7 @@ class Run {
     status.ended = false;
     status.exitCode = null;
     status.waitingForKey = false;
+    publishScreen({ program: this.name, mode: 0, text: '', place: null, menu: null, ended: false });
     const hooks = {
       sleep(ms, wakeOnKey, wakeUp) { run.sleep(ms, wakeOnKey, wakeUp); },
       takeKey: () => {
@@ -280,7 +283,12 @@ class Run {
         if (!run.stopped) queueFrame(pixels, width, height, x, y, w, h);
       },
       modeSet(mode) {
-        if (!run.stopped) status.mode = mode;
+        if (run.stopped) return;
+        status.mode = mode;
+        publishScreen({ mode });
+      },
+      textRows(text) {
+        if (!run.stopped) publishScreen({ text });
       },
       waiting(yes) {
         if (!run.stopped) status.waitingForKey = yes;
@@ -298,6 +306,7 @@ class Run {
         status.exitCode = code;
         status.lastText = text;
         status.waitingForKey = false;
+        publishScreen({ ended: true });
         canvas.setAttribute('aria-label', text ? `The magazine's screen: ${text}` : "The magazine's screen");
         run.onEnd(code, text);
       },

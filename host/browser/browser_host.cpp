@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "common/platform/timing.h"
@@ -36,6 +37,10 @@ void vorel_js_waiting(int waiting);
 void vorel_js_bell(int hz, int ms);
 // The program has ended; `text` is its text screen as the DOS prompt shows it.
 void vorel_js_ended(int exit_code, const char* text);
+// The text screen's characters changed: `rows` is its 25 rows of 80
+// characters in UTF-8, each ended by '\n' (as the headless text dump writes
+// them); null when the display left text mode.
+void vorel_js_text_rows(const char* rows);
 }
 
 namespace {
@@ -115,6 +120,7 @@ public:
     void video_mode_set(uint8_t mode) override {
         vorel_js_mode_set(mode);
         snapshot_.valid = false;
+        rows_sent_ = false;
     }
 
     void bell() override { vorel_js_bell(kBellHz, kBellMs); }
@@ -159,6 +165,7 @@ private:
         const Machine& m = emulated_pc();
         const ChangedArea changed = update_snapshot(snapshot_, m, now);
         if (changed.empty()) return;
+        send_text_rows(m);
         if (m.bios_mode == kModeGraphics) {
             uint32_t colours[256];
             dac_colours(m, kRgbaBytes, colours);
@@ -178,6 +185,26 @@ private:
         const uint8_t* rgb = image_.rgb.data() + first * 3;
         for (size_t i = first; i < end; ++i, rgb += 3) rgba_[i] = kRgbaBytes.pack(rgb[0], rgb[1], rgb[2]);
         present_area(image_.width, image_.height, changed, cell_width, cell_height);
+    }
+
+    // The page's one source of text rows (site/text-rows.js): sent with the
+    // frame whenever a character changed, not for colours or the blink.
+    void send_text_rows(const Machine& m) {
+        if (m.bios_mode != kModeText) {
+            if (rows_sent_) vorel_js_text_rows(nullptr);
+            rows_sent_ = false;
+            return;
+        }
+        bool same = rows_sent_;
+        for (int cell = 0; cell < kTextColumns * kTextRows; ++cell) {
+            if (sent_characters_[cell] != m.text[cell * 2]) {
+                sent_characters_[cell] = m.text[cell * 2];
+                same = false;
+            }
+        }
+        if (same) return;
+        rows_sent_ = true;
+        vorel_js_text_rows(text_screen_utf8(m).c_str());
     }
 
     // Hands the page the frame and the rectangle of it that changed, in
@@ -210,6 +237,8 @@ private:
     DisplaySnapshot snapshot_;
     RgbImage image_;
     std::vector<uint32_t> rgba_;  // the canvas's pixels, RGBA bytes
+    std::array<uint8_t, kTextColumns * kTextRows> sent_characters_{};
+    bool rows_sent_ = false;  // the page holds the rows of this text screen
     DomKeyboard keyboard_;
     std::vector<uint16_t> words_;
 };

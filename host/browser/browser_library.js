@@ -39,6 +39,10 @@ mergeInto(LibraryManager.library, {
     Module['vorel'].bell(hz, ms);
   },
 
+  vorel_js_text_rows: function(rows) {
+    Module['vorel'].textRows(rows ? UTF8ToString(rows) : null);
+  },
+
   vorel_js_ended: function(exitCode, text) {
     Module['vorel'].ended(exitCode, UTF8ToString(text));
   },
