@@ -23,7 +23,14 @@ site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
 cp site/index.html site/style.css site/page.js site/text-rows.js site/favicon.svg "$site/"
+cp site/touch.js site/keypad.js site/layout.js site/offline.js site/reading.js site/manifest.webmanifest "$site/"
+# The app's icons (the manifest names them), from the desktop's icon.
+cp packaging/icons/vorel-digest.svg "$site/icon.svg"
+cp packaging/icons/hicolor/128x128/apps/vorel-digest.png "$site/icon-128.png"
 cp build-web/wasm/bin/intro.js build-web/wasm/bin/intro.wasm "$site/"
 cp build-web/wasm/bin/reader.js build-web/wasm/bin/reader.wasm "$site/"
 cp build/Vorel.dat "$site/Vorel.dat"
+# Last: the worker that keeps this build's files for offline visits.
+cp site/sw.js "$site/"
+node scripts/stamp-service-worker.mjs "$site"
 echo "site: $site ($(du -sk "$site" | cut -f1) KiB)"

@@ -22,7 +22,14 @@ MenuView read_menu_view(const Machine& m) {
             box.bottom = static_cast<int16_t>(std::max<int>(box.bottom, y));
         }
     }
-    view.shown = std::all_of(boxes.begin(), boxes.end(), [](const MenuEntryBox& b) { return b.left <= b.right; });
+    // The menu is a column of frames, one under the other; the same colours
+    // scattered over another picture (the intro's globe) are no menu.
+    view.shown = boxes[0].left <= boxes[0].right;
+    for (int entry = 1; entry < kMenuEntries; ++entry) {
+        const MenuEntryBox& above = boxes[entry - 1];
+        const MenuEntryBox& box = boxes[entry];
+        view.shown = view.shown && box.left == above.left && box.right == above.right && box.top > above.bottom;
+    }
     if (!view.shown) return view;
     // The highlighted frame's colour is the one the other three do not share.
     auto colour = [&m](int entry) {

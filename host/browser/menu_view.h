@@ -23,7 +23,7 @@ struct MenuEntryBox {
 constexpr int kMenuEntries = 4;
 
 struct MenuView {
-    bool shown = false;  // mode 13h and every entry's frame on the screen
+    bool shown = false;  // mode 13h and the entries' frames on the screen, one under the other
     int8_t highlighted = 0;  // 1..4, 0 when no single entry stands out
     std::array<MenuEntryBox, kMenuEntries> entries{};
 };

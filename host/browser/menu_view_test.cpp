@@ -43,6 +43,11 @@ protected:
 
 TEST_F(MenuViewTest, EntriesLieWhereTheMenuDrawsThemAndTheHighlightIsRead) {
     EXPECT_FALSE(read_menu_view(machine()).shown) << "the title picture alone is no menu";
+    // The frames' colours scattered over a picture, as the intro's globe has
+    // them, are no menu either.
+    for (int i = 0; i < kPictureBytes; i += 97) graphics_frame()[i] = static_cast<uint8_t>(kFirstFrameEntry + i % 4);
+    EXPECT_FALSE(read_menu_view(machine()).shown) << "frame colours all over the picture";
+    std::copy(title.begin(), title.end(), graphics_frame());
     draw_menu_overlay();
     // Each frame: columns 91..225, 16 rows from its top.
     const int tops[kMenuEntries] = {91, 107, 123, 139};
