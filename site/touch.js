@@ -9,7 +9,7 @@
 //     it ends the intro and the reader's opening and closing waits, as any
 //     key does there, and the menu ignores it.
 //   - In the viewer a quick vertical swipe turns a page (up: PgDn, down:
-//     PgUp), and a slow drag moves the text a line per row of travel, with
+//     PgUp), and a slow drag moves the text a line per line of travel, with
 //     the finger (Down when moving up).
 
 const kModeText = 0x03;
@@ -68,11 +68,12 @@ export function startTouch(page) {
     finishChoice();
   };
 
-  // A text row's height where the viewer is shown: the reading view's row,
-  // or the picture's.
+  // A line's height where the viewer is shown: the reading view's lines (a
+  // long row wraps into several), or the picture's text rows.
   const rowHeight = () => {
-    const row = document.body.classList.contains('reading') && document.querySelector('#reading .page-row');
-    return row ? row.getBoundingClientRect().height : canvas.getBoundingClientRect().height / 25;
+    const rows = document.body.classList.contains('reading') && document.querySelector('#reading .page-rows');
+    const line = rows ? parseFloat(getComputedStyle(rows).lineHeight) : NaN;
+    return line > 0 ? line : canvas.getBoundingClientRect().height / 25;
   };
 
   let gesture = null;
