@@ -136,8 +136,8 @@ uint16_t grey_key_word(uint8_t scan_code, KeyModifier modifier) {
     }
     const KeyRow* row = find_row(scan_code);
     // The grey block has the keypad's cursor keys, not its -, 5 and +.
-    const bool grey = scan_code >= kScanKeypadFirst && scan_code <= kScanKeypadLast && scan_code != 0x4A &&
-                      scan_code != 0x4C && scan_code != 0x4E;
+    const bool grey = scan_code >= kScanKeypadFirst && scan_code <= kScanKeypadLast && scan_code != kScanKeypadMinus &&
+                      scan_code != kScanKeypad5 && scan_code != kScanKeypadPlus;
     if (row == nullptr || !grey) return 0;
     switch (modifier) {
         case KeyModifier::none:

@@ -7,6 +7,7 @@
 // with the scan code of the key's place.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,23 @@ struct PcKey {
     KeyKind kind = KeyKind::none;
     int8_t keypad_value = -1;  // 0-9 for the keypad's digit keys
 };
+
+// A row of a backend's table of physical keys: the backend's name for a
+// place on the keyboard, and the PC key at that place.
+template <typename Place>
+struct PlacedKey {
+    Place place;
+    PcKey key;
+};
+
+// The PC key at `place` in a backend's table; none for a place it lacks.
+template <typename Place, size_t N>
+constexpr PcKey pc_key_at(const PlacedKey<Place> (&table)[N], const Place& place) {
+    for (const PlacedKey<Place>& row : table) {
+        if (row.place == place) return row.key;
+    }
+    return {};
+}
 
 struct KeyModifiers {
     bool shift = false;

@@ -97,3 +97,12 @@ constexpr uint64_t kPortAccessNs = 1 * kNsPerUs;
 // speaker, as every backend that can sound it plays it.
 constexpr int kBellHz = 800;
 constexpr int kBellMs = 150;
+
+// ---- Keyboard polls ------------------------------------------------------------
+
+// A keyboard poll that finds nothing lets this much time pass in every host:
+// a program that polls in a loop sees its clock move.
+constexpr uint64_t kIdleStepNs = 10 * kNsPerUs;
+// Polls in a row that find nothing, with nothing else in between, after which
+// a host that runs in real time counts the program as waiting for a key.
+constexpr int kIdleStreakForLongSleep = 3;

@@ -14,7 +14,7 @@
 #include "common/platform/timing.h"
 #include "host/browser/dom_keys.h"
 #include "host/browser/menu_view.h"
-#include "host/realtime/real_time_clock.h"
+#include "host/realtime/real_time_host.h"
 #include "host/render/display_snapshot.h"
 #include "host/render/render.h"
 
@@ -46,112 +46,59 @@ void vorel_js_text_rows(const char* rows);
 namespace {
 
 constexpr uint64_t kMs = kNsPerMs;
-// The emulated clock follows the page's clock as host/realtime/spent_clock.h
-// says: time the program spends is slept off once it adds up to more than
-// kOwedSleepNs (the browser's timers are coarse: nested timeouts wait at
-// least 4 ms), and oversleeping is not counted.
-constexpr uint64_t kOwedSleepNs = 4 * kMs;
 // A program that computes without waiting still gives the page its turn
 // this often, so the page never freezes.
 constexpr uint64_t kLongestBusyNs = 50 * kMs;
-constexpr uint64_t kIdleStepNs = 10 * kNsPerUs;  // an empty keyboard poll takes this long
-// Polls in a row that find nothing before the program counts as waiting for
-// a key: it then sleeps until a key, the next tick or the cursor's blink.
-constexpr int kIdleStreakForLongSleep = 3;
+constexpr PacerTiming kTiming{
+    // The browser's timers are coarse (nested timeouts wait at least 4 ms):
+    // time spent is slept off once it adds up to this much.
+    4 * kMs,
+    kLongestBusyNs,
+};
 
-// The page's clock (read as host/realtime/real_time_clock.h says).
+// The page's clock.
 uint64_t page_clock_ns() {
     const double ms = vorel_js_now();
     return ms <= 0 ? 0 : static_cast<uint64_t>(ms * kMs);
 }
 
-class BrowserHost final : public Host {
+class BrowserHost final : public RealTimeHost {
 public:
-    explicit BrowserHost(const HostOptions& options) : options_(options) {}
-
-    uint64_t now_ns() override { return clock_.now(); }
-
-    void wait_until(uint64_t t_ns) override {
-        // The timer handler's own waits (the ports of a palette rotation)
-        // neither end an idle streak nor show what it has half written.
-        const bool in_handler = timer_handler_running();
-        if (!in_handler) set_idle_streak(0);
-        spend_until(t_ns, !in_handler);
-    }
-
-    void idle() override {
-        take_keys();
-        clock_.read_real();
-        const uint64_t now = now_ns();
-        set_idle_streak(polls_since_idle_ <= 1 ? idle_streak_ + 1 : 0);
-        polls_since_idle_ = 0;
-        if (idle_streak_ < kIdleStreakForLongSleep) {
-            spend_until(now + kIdleStepNs, true);
-            return;
-        }
-        // Nothing changes the screen now but a timer tick or the blink: show
-        // what is pending and let the tab sleep until one of them or a key.
-        present(now);
-        uint64_t wake = next_timer_tick_ns();
-        if (emulated_pc().bios_mode == kModeText) wake = std::min(wake, vga_next_blink_turn_ns(now));
-        // The emulated clock may still be ahead by time owed: what it waits
-        // for comes when the page's clock reaches it.
-        const uint64_t real = clock_.real();
-        wake = std::max(wake, real + kIdleStepNs);
-        sleep_ms(static_cast<double>(wake - real) / kMs, true);
-        // The time waited for a key has passed for the program too.
-        clock_.catch_up();
-        take_keys();
-    }
-
-    void poll() override {
-        if (timer_handler_running()) return;
-        ++polls_since_idle_;
-        take_keys();
-        // Asking for the time keeps the clock's reading fresh enough.
-        const uint64_t now = now_ns();
-        if (clock_.real() >= next_turn_ns_) {
-            // A program busy for a while without waiting: the page's turn.
-            present(now);
-            sleep_ms(0, false);
-        }
-    }
+    explicit BrowserHost(const HostOptions& options) : RealTimeHost(kTiming, page_clock_ns), options_(options) {}
 
     void video_mode_set(uint8_t mode) override {
         vorel_js_mode_set(mode);
         snapshot_.valid = false;
         rows_sent_ = false;
+        present_soon();
     }
 
     void bell() override { vorel_js_bell(kBellHz, kBellMs); }
 
     void program_ended(int exit_code) override {
-        set_idle_streak(0);
+        stop_waiting();
         present(now_ns());
         const std::string text = text_screen_for_terminal(emulated_pc(), false);
         vorel_js_ended(exit_code, text.c_str());
     }
 
 private:
-    void set_idle_streak(int streak) {
-        const bool waiting = streak >= kIdleStreakForLongSleep;
-        if (waiting != (idle_streak_ >= kIdleStreakForLongSleep)) vorel_js_waiting(waiting ? 1 : 0);
-        idle_streak_ = streak;
+    void serve(uint64_t now) override {
+        take_keys();
+        if (clock().real() < next_turn_ns_) return;
+        // A program busy for a while without waiting: the page's turn.
+        present(now);
+        sleep_until(clock().real(), false);
     }
 
-    void sleep_ms(double ms, bool wake_on_key) {
-        vorel_js_sleep(std::max(0.0, ms), wake_on_key ? 1 : 0);
-        next_turn_ns_ = clock_.read_real() + kLongestBusyNs;
+    void sleep_until(uint64_t real_ns, bool wake_on_key) override {
+        const uint64_t real = clock().real();
+        vorel_js_sleep(real_ns > real ? static_cast<double>(real_ns - real) / kMs : 0.0, wake_on_key ? 1 : 0);
+        next_turn_ns_ = clock().read_real() + kLongestBusyNs;
+        if (wake_on_key) take_keys();
     }
 
-    // Emulated time passes until `t_ns` at once; the page's clock is slept
-    // off only once it is more than kOwedSleepNs behind.
-    void spend_until(uint64_t t_ns, bool may_present) {
-        clock_.spend_until(t_ns);
-        if (!clock_.owes_sleep()) return;
-        if (may_present) present(now_ns());
-        sleep_ms(static_cast<double>(clock_.spent() - clock_.real()) / kMs, false);
-    }
+    void waiting_changed(bool waiting) override { vorel_js_waiting(waiting ? 1 : 0); }
 
     // Renders the display for the page when it changed since the last frame;
     // `now` (emulated) decides the blink phase, as in the headless dumps.
@@ -160,8 +107,7 @@ private:
     // viewer is one cell. Mode 13h goes from video memory through the DAC
     // straight into the canvas's RGBA pixels; text mode through the rendered
     // picture.
-    void present(uint64_t now) {
-        if (timer_handler_running()) return;
+    void present(uint64_t now) override {
         const Machine& m = emulated_pc();
         const ChangedArea changed = update_snapshot(snapshot_, m, now);
         if (changed.empty()) return;
@@ -170,9 +116,7 @@ private:
             uint32_t colours[256];
             dac_colours(m, kRgbaBytes, colours);
             rgba_.resize(kPictureBytes);
-            for (int i = changed.first_row * kScreenWidth; i < changed.end_row * kScreenWidth; ++i) {
-                rgba_[i] = colours[m.graphics[i]];
-            }
+            pack_graphics_lines(m, colours, changed.first_row, changed.end_row, rgba_.data());
             present_area(kScreenWidth, kScreenHeight, changed, 1, 1);
             return;
         }
@@ -180,10 +124,8 @@ private:
         const int cell_width = image_.width / kTextColumns;
         const int cell_height = image_.height / kTextRows;
         rgba_.resize(static_cast<size_t>(image_.width) * image_.height);
-        const size_t first = static_cast<size_t>(changed.first_row) * cell_height * image_.width;
-        const size_t end = static_cast<size_t>(changed.end_row) * cell_height * image_.width;
-        const uint8_t* rgb = image_.rgb.data() + first * 3;
-        for (size_t i = first; i < end; ++i, rgb += 3) rgba_[i] = kRgbaBytes.pack(rgb[0], rgb[1], rgb[2]);
+        pack_rgb_lines(image_, kRgbaBytes, changed.first_row * cell_height, changed.end_row * cell_height,
+                       rgba_.data());
         present_area(image_.width, image_.height, changed, cell_width, cell_height);
     }
 
@@ -224,16 +166,12 @@ private:
             words_.clear();
             dom_key_event(keyboard_, DomKeyEvent{code, static_cast<char32_t>(character), static_cast<uint32_t>(flags)},
                           words_);
-            for (uint16_t word : words_) keyboard_push(word);
-            if (!words_.empty()) set_idle_streak(0);
+            for (uint16_t word : words_) push_key(word);
         }
     }
 
     HostOptions options_;
-    RealTimeClock clock_{kOwedSleepNs, page_clock_ns};
     uint64_t next_turn_ns_ = kLongestBusyNs;
-    int polls_since_idle_ = 0;
-    int idle_streak_ = 0;
     DisplaySnapshot snapshot_;
     RgbImage image_;
     std::vector<uint32_t> rgba_;  // the canvas's pixels, RGBA bytes

@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr uint64_t kIdleStepNs = 10 * kNsPerUs;  // per empty keyboard poll
-
 void write_terminal_screen() {
     const std::string screen = text_screen_for_terminal(emulated_pc(), isatty(STDOUT_FILENO) != 0);
     std::fputs(screen.c_str(), stdout);

@@ -86,6 +86,21 @@ void dac_colours(const Machine& machine, const PixelLayout& layout, uint32_t (&c
     }
 }
 
+void pack_rgb_lines(const RgbImage& image, const PixelLayout& layout, int first_line, int end_line, uint32_t* pixels) {
+    const size_t first = static_cast<size_t>(first_line) * image.width;
+    const size_t end = static_cast<size_t>(end_line) * image.width;
+    const uint8_t* rgb = image.rgb.data() + first * 3;
+    for (size_t i = first; i < end; ++i, rgb += 3) pixels[i] = layout.pack(rgb[0], rgb[1], rgb[2]);
+}
+
+void pack_graphics_lines(const Machine& machine, const uint32_t (&colours)[256], int first_line, int end_line,
+                         uint32_t* pixels) {
+    const size_t end = static_cast<size_t>(end_line) * kScreenWidth;
+    for (size_t i = static_cast<size_t>(first_line) * kScreenWidth; i < end; ++i) {
+        pixels[i] = colours[machine.graphics[i]];
+    }
+}
+
 void render_display(const Machine& machine, uint64_t now_ns, RgbImage& image) {
     if (machine.bios_mode == kModeGraphics)
         render_graphics(machine, image);

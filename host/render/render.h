@@ -33,6 +33,15 @@ constexpr PixelLayout kRgbaBytes{0, 8, 16, 0xFF000000u};
 // The DAC's 256 colours as `layout` pixels.
 void dac_colours(const Machine& machine, const PixelLayout& layout, uint32_t (&colours)[256]);
 
+// A backend's frame in 32-bit pixels, `pixels` holding a whole picture line
+// after line: only lines first_line..end_line (exclusive) are written, the
+// lines a changed area covers.
+// - from the rendered picture `image` (text mode), one pixel per RGB pixel;
+void pack_rgb_lines(const RgbImage& image, const PixelLayout& layout, int first_line, int end_line, uint32_t* pixels);
+// - from mode 13h's video memory, each byte through `colours` (dac_colours).
+void pack_graphics_lines(const Machine& machine, const uint32_t (&colours)[256], int first_line, int end_line,
+                         uint32_t* pixels);
+
 // Writes the text screen as 25 lines of 80 characters in UTF-8 (a 0 byte as a
 // space), each line ended by '\n'.
 std::string text_screen_utf8(const Machine& machine);

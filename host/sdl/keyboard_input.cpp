@@ -3,55 +3,109 @@
 #include <string_view>
 
 #include "common/cp437/cp437.h"
+#include "common/platform/scan_codes.h"
 
 namespace {
 
-KeyKind key_kind(SDL_Scancode scancode) {
-    switch (scancode) {
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_BACKSPACE:
-        case SDL_SCANCODE_TAB:
-            return KeyKind::fixed;
-        case SDL_SCANCODE_INSERT:
-        case SDL_SCANCODE_DELETE:
-        case SDL_SCANCODE_HOME:
-        case SDL_SCANCODE_END:
-        case SDL_SCANCODE_PAGEUP:
-        case SDL_SCANCODE_PAGEDOWN:
-        case SDL_SCANCODE_UP:
-        case SDL_SCANCODE_DOWN:
-        case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_RIGHT:
-        case SDL_SCANCODE_KP_ENTER:
-        case SDL_SCANCODE_KP_DIVIDE:
-            return KeyKind::grey;
-        case SDL_SCANCODE_KP_MULTIPLY:
-        case SDL_SCANCODE_KP_MINUS:
-        case SDL_SCANCODE_KP_PLUS:
-            return KeyKind::keypad_symbol;
-        case SDL_SCANCODE_KP_PERIOD:
-            return KeyKind::keypad_digit;
-        default:
-            break;
-    }
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F12) return KeyKind::fixed;
-    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) return KeyKind::keypad_digit;
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_SLASH) return KeyKind::character;
-    if (scancode == SDL_SCANCODE_NONUSBACKSLASH || scancode == SDL_SCANCODE_INTERNATIONAL1) {
-        return KeyKind::character;
-    }
-    return KeyKind::none;
-}
+using K = KeyKind;
 
-int keypad_digit_value(SDL_Scancode scancode) {
-    if (scancode == SDL_SCANCODE_KP_0) return 0;
-    return scancode - SDL_SCANCODE_KP_1 + 1;
-}
-
-bool is_keypad_number(SDL_Scancode scancode) {
-    return scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0;
-}
+// SDL names a key by its place on a US keyboard; the PC key at that place.
+constexpr PlacedKey<SDL_Scancode> kKeys[] = {
+    {SDL_SCANCODE_ESCAPE, {kScanEsc, K::fixed}},
+    {SDL_SCANCODE_1, {kScan1, K::character}},
+    {SDL_SCANCODE_2, {kScan2, K::character}},
+    {SDL_SCANCODE_3, {kScan3, K::character}},
+    {SDL_SCANCODE_4, {kScan4, K::character}},
+    {SDL_SCANCODE_5, {kScan5, K::character}},
+    {SDL_SCANCODE_6, {kScan6, K::character}},
+    {SDL_SCANCODE_7, {kScan7, K::character}},
+    {SDL_SCANCODE_8, {kScan8, K::character}},
+    {SDL_SCANCODE_9, {kScan9, K::character}},
+    {SDL_SCANCODE_0, {kScan0, K::character}},
+    {SDL_SCANCODE_MINUS, {kScanMinus, K::character}},
+    {SDL_SCANCODE_EQUALS, {kScanEquals, K::character}},
+    {SDL_SCANCODE_BACKSPACE, {kScanBackspace, K::fixed}},
+    {SDL_SCANCODE_TAB, {kScanTab, K::fixed}},
+    {SDL_SCANCODE_Q, {kScanQ, K::character}},
+    {SDL_SCANCODE_W, {kScanW, K::character}},
+    {SDL_SCANCODE_E, {kScanE, K::character}},
+    {SDL_SCANCODE_R, {kScanR, K::character}},
+    {SDL_SCANCODE_T, {kScanT, K::character}},
+    {SDL_SCANCODE_Y, {kScanY, K::character}},
+    {SDL_SCANCODE_U, {kScanU, K::character}},
+    {SDL_SCANCODE_I, {kScanI, K::character}},
+    {SDL_SCANCODE_O, {kScanO, K::character}},
+    {SDL_SCANCODE_P, {kScanP, K::character}},
+    {SDL_SCANCODE_LEFTBRACKET, {kScanBracketLeft, K::character}},
+    {SDL_SCANCODE_RIGHTBRACKET, {kScanBracketRight, K::character}},
+    {SDL_SCANCODE_RETURN, {kScanEnter, K::fixed}},
+    {SDL_SCANCODE_A, {kScanA, K::character}},
+    {SDL_SCANCODE_S, {kScanS, K::character}},
+    {SDL_SCANCODE_D, {kScanD, K::character}},
+    {SDL_SCANCODE_F, {kScanF, K::character}},
+    {SDL_SCANCODE_G, {kScanG, K::character}},
+    {SDL_SCANCODE_H, {kScanH, K::character}},
+    {SDL_SCANCODE_J, {kScanJ, K::character}},
+    {SDL_SCANCODE_K, {kScanK, K::character}},
+    {SDL_SCANCODE_L, {kScanL, K::character}},
+    {SDL_SCANCODE_SEMICOLON, {kScanSemicolon, K::character}},
+    {SDL_SCANCODE_APOSTROPHE, {kScanQuote, K::character}},
+    {SDL_SCANCODE_GRAVE, {kScanBackquote, K::character}},
+    {SDL_SCANCODE_BACKSLASH, {kScanBackslash, K::character}},
+    {SDL_SCANCODE_NONUSHASH, {kScanBackslash, K::character}},  // the same place on ISO keyboards
+    {SDL_SCANCODE_Z, {kScanZ, K::character}},
+    {SDL_SCANCODE_X, {kScanX, K::character}},
+    {SDL_SCANCODE_C, {kScanC, K::character}},
+    {SDL_SCANCODE_V, {kScanV, K::character}},
+    {SDL_SCANCODE_B, {kScanB, K::character}},
+    {SDL_SCANCODE_N, {kScanN, K::character}},
+    {SDL_SCANCODE_M, {kScanM, K::character}},
+    {SDL_SCANCODE_COMMA, {kScanComma, K::character}},
+    {SDL_SCANCODE_PERIOD, {kScanPeriod, K::character}},
+    {SDL_SCANCODE_SLASH, {kScanSlash, K::character}},
+    {SDL_SCANCODE_KP_MULTIPLY, {kScanKeypadMultiply, K::keypad_symbol}},
+    {SDL_SCANCODE_SPACE, {kScanSpace, K::character}},
+    {SDL_SCANCODE_F1, {kScanF1, K::fixed}},
+    {SDL_SCANCODE_F2, {kScanF2, K::fixed}},
+    {SDL_SCANCODE_F3, {kScanF3, K::fixed}},
+    {SDL_SCANCODE_F4, {kScanF4, K::fixed}},
+    {SDL_SCANCODE_F5, {kScanF5, K::fixed}},
+    {SDL_SCANCODE_F6, {kScanF6, K::fixed}},
+    {SDL_SCANCODE_F7, {kScanF7, K::fixed}},
+    {SDL_SCANCODE_F8, {kScanF8, K::fixed}},
+    {SDL_SCANCODE_F9, {kScanF9, K::fixed}},
+    {SDL_SCANCODE_F10, {kScanF10, K::fixed}},
+    {SDL_SCANCODE_KP_7, {kScanHome, K::keypad_digit, 7}},
+    {SDL_SCANCODE_KP_8, {kScanUp, K::keypad_digit, 8}},
+    {SDL_SCANCODE_KP_9, {kScanPageUp, K::keypad_digit, 9}},
+    {SDL_SCANCODE_KP_MINUS, {kScanKeypadMinus, K::keypad_symbol}},
+    {SDL_SCANCODE_KP_4, {kScanLeft, K::keypad_digit, 4}},
+    {SDL_SCANCODE_KP_5, {kScanKeypad5, K::keypad_digit, 5}},
+    {SDL_SCANCODE_KP_6, {kScanRight, K::keypad_digit, 6}},
+    {SDL_SCANCODE_KP_PLUS, {kScanKeypadPlus, K::keypad_symbol}},
+    {SDL_SCANCODE_KP_1, {kScanEnd, K::keypad_digit, 1}},
+    {SDL_SCANCODE_KP_2, {kScanDown, K::keypad_digit, 2}},
+    {SDL_SCANCODE_KP_3, {kScanPageDown, K::keypad_digit, 3}},
+    {SDL_SCANCODE_KP_0, {kScanInsert, K::keypad_digit, 0}},
+    {SDL_SCANCODE_KP_PERIOD, {kScanDelete, K::keypad_digit}},
+    {SDL_SCANCODE_NONUSBACKSLASH, {kScanIsoBackslash, K::character}},
+    {SDL_SCANCODE_F11, {kScanF11, K::fixed}},
+    {SDL_SCANCODE_F12, {kScanF12, K::fixed}},
+    {SDL_SCANCODE_INTERNATIONAL1, {kScanRo, K::character}},
+    // The grey keys of the enhanced keyboard.
+    {SDL_SCANCODE_HOME, {kScanHome, K::grey}},
+    {SDL_SCANCODE_UP, {kScanUp, K::grey}},
+    {SDL_SCANCODE_PAGEUP, {kScanPageUp, K::grey}},
+    {SDL_SCANCODE_LEFT, {kScanLeft, K::grey}},
+    {SDL_SCANCODE_RIGHT, {kScanRight, K::grey}},
+    {SDL_SCANCODE_END, {kScanEnd, K::grey}},
+    {SDL_SCANCODE_DOWN, {kScanDown, K::grey}},
+    {SDL_SCANCODE_PAGEDOWN, {kScanPageDown, K::grey}},
+    {SDL_SCANCODE_INSERT, {kScanInsert, K::grey}},
+    {SDL_SCANCODE_DELETE, {kScanDelete, K::grey}},
+    {SDL_SCANCODE_KP_ENTER, {kScanEnter, K::grey}},
+    {SDL_SCANCODE_KP_DIVIDE, {kScanSlash, K::grey}},
+};
 
 // Alt Gr (the layout's third level) is reported as KMOD_MODE and types
 // characters; only a real Alt makes Alt combinations.
@@ -90,103 +144,8 @@ HostKey host_key_of(const SDL_Keysym& key) {
 
 }  // namespace
 
-uint8_t pc_scan_code(SDL_Scancode scancode) {
-    // Letters in SDL's (alphabetical) order.
-    static constexpr uint8_t kLetters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
-                                             0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
-                                             0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-    // Keypad 1..9, 0 in SDL's order.
-    static constexpr uint8_t kKeypad[10] = {0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49, 0x52};
-    if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
-        return kLetters[scancode - SDL_SCANCODE_A];
-    }
-    if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_0) {
-        return static_cast<uint8_t>(0x02 + (scancode - SDL_SCANCODE_1));
-    }
-    if (scancode >= SDL_SCANCODE_F1 && scancode <= SDL_SCANCODE_F10) {
-        return static_cast<uint8_t>(0x3B + (scancode - SDL_SCANCODE_F1));
-    }
-    if (scancode >= SDL_SCANCODE_KP_1 && scancode <= SDL_SCANCODE_KP_0) {
-        return kKeypad[scancode - SDL_SCANCODE_KP_1];
-    }
-    switch (scancode) {
-        case SDL_SCANCODE_ESCAPE:
-            return 0x01;
-        case SDL_SCANCODE_MINUS:
-            return 0x0C;
-        case SDL_SCANCODE_EQUALS:
-            return 0x0D;
-        case SDL_SCANCODE_BACKSPACE:
-            return 0x0E;
-        case SDL_SCANCODE_TAB:
-            return 0x0F;
-        case SDL_SCANCODE_LEFTBRACKET:
-            return 0x1A;
-        case SDL_SCANCODE_RIGHTBRACKET:
-            return 0x1B;
-        case SDL_SCANCODE_RETURN:
-            return 0x1C;
-        case SDL_SCANCODE_SEMICOLON:
-            return 0x27;
-        case SDL_SCANCODE_APOSTROPHE:
-            return 0x28;
-        case SDL_SCANCODE_GRAVE:
-            return 0x29;
-        case SDL_SCANCODE_BACKSLASH:
-            return 0x2B;
-        case SDL_SCANCODE_NONUSHASH:
-            return 0x2B;  // same place on ISO keyboards
-        case SDL_SCANCODE_COMMA:
-            return 0x33;
-        case SDL_SCANCODE_PERIOD:
-            return 0x34;
-        case SDL_SCANCODE_SLASH:
-            return 0x35;
-        case SDL_SCANCODE_KP_MULTIPLY:
-            return 0x37;
-        case SDL_SCANCODE_SPACE:
-            return 0x39;
-        case SDL_SCANCODE_HOME:
-            return 0x47;
-        case SDL_SCANCODE_UP:
-            return 0x48;
-        case SDL_SCANCODE_PAGEUP:
-            return 0x49;
-        case SDL_SCANCODE_KP_MINUS:
-            return 0x4A;
-        case SDL_SCANCODE_LEFT:
-            return 0x4B;
-        case SDL_SCANCODE_RIGHT:
-            return 0x4D;
-        case SDL_SCANCODE_KP_PLUS:
-            return 0x4E;
-        case SDL_SCANCODE_END:
-            return 0x4F;
-        case SDL_SCANCODE_DOWN:
-            return 0x50;
-        case SDL_SCANCODE_PAGEDOWN:
-            return 0x51;
-        case SDL_SCANCODE_INSERT:
-            return 0x52;
-        case SDL_SCANCODE_DELETE:
-            return 0x53;
-        case SDL_SCANCODE_KP_PERIOD:
-            return 0x53;
-        case SDL_SCANCODE_NONUSBACKSLASH:
-            return 0x56;
-        case SDL_SCANCODE_F11:
-            return 0x57;
-        case SDL_SCANCODE_F12:
-            return 0x58;
-        case SDL_SCANCODE_KP_ENTER:
-            return 0x1C;
-        case SDL_SCANCODE_KP_DIVIDE:
-            return 0x35;
-        case SDL_SCANCODE_INTERNATIONAL1:
-            return 0x73;
-        default:
-            return 0;
-    }
+PcKey pc_key(SDL_Scancode scancode) {
+    return pc_key_at(kKeys, scancode);
 }
 
 HostKey keyboard_key_down(KeyboardInput& input, const SDL_Keysym& key, bool repeat, std::vector<uint16_t>& words) {
@@ -195,26 +154,21 @@ HostKey keyboard_key_down(KeyboardInput& input, const SDL_Keysym& key, bool repe
         input.text_suppressed = true;
         return repeat ? HostKey::none : host_key;
     }
-    KeyKind kind = key_kind(key.scancode);
-    if (kind == KeyKind::none) {
+    const PcKey pc = pc_key(key.scancode);
+    if (pc.kind == KeyKind::none) {
         if (key.scancode == SDL_SCANCODE_LALT || key.scancode == SDL_SCANCODE_RALT) {
             if (!repeat) alt_pressed(input.composer);
-        } else if (pc_scan_code(key.scancode) == 0 && !alt_held(key.mod) && !ctrl_held(key.mod) && key.sym >= 0x20 &&
-                   !(key.sym & SDLK_SCANCODE_MASK)) {
+        } else if (!alt_held(key.mod) && !ctrl_held(key.mod) && key.sym >= 0x20 && !(key.sym & SDLK_SCANCODE_MASK)) {
             // A key the PC lacks that still types (some layouts' extra keys).
             input.character_scan_code = 0;
             input.text_suppressed = false;
         }
         return HostKey::none;
     }
-    PcKey pc_key;
-    pc_key.scan_code = pc_scan_code(key.scancode);
-    pc_key.kind = kind;
-    if (is_keypad_number(key.scancode)) pc_key.keypad_value = static_cast<int8_t>(keypad_digit_value(key.scancode));
     // A character key without Ctrl or Alt stores what the text input types.
-    const bool types = key_down_words(input.composer, pc_key, modifiers_of(key.mod), layout_letter(key.sym), words);
+    const bool types = key_down_words(input.composer, pc, modifiers_of(key.mod), layout_letter(key.sym), words);
     input.text_suppressed = !types;
-    if (types) input.character_scan_code = pc_key.scan_code;
+    if (types) input.character_scan_code = pc.scan_code;
     return HostKey::none;
 }
 

@@ -29,5 +29,5 @@ void keyboard_key_up(KeyboardInput& input, const SDL_Keysym& key, std::vector<ui
 // scan code of the key that typed it.
 void keyboard_text(KeyboardInput& input, const char* utf8, std::vector<uint16_t>& words);
 
-// The PC (set 1) scan code of a physical key; 0 for keys the PC lacks.
-uint8_t pc_scan_code(SDL_Scancode scancode);
+// The PC key at a physical key's place; none for keys the PC lacks.
+PcKey pc_key(SDL_Scancode scancode);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -133,6 +134,25 @@ TEST(KeyboardAltKeypad, ComposesACharacterOnAltRelease) {
     EXPECT_TRUE(words.empty());
     keyboard_key_up(input, keysym(SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE), words);
     EXPECT_EQ(words, (std::vector<uint16_t>{0x0082}));  // é in code page 437
+}
+
+TEST(KeyboardAltKeypad, EachDigitKeyComposesItsOwnDigit) {
+    // Alt + keypad 1 + the digit: 10 to 19.
+    const std::pair<SDL_Scancode, uint16_t> cases[] = {
+        {SDL_SCANCODE_KP_0, 0x0A}, {SDL_SCANCODE_KP_1, 0x0B}, {SDL_SCANCODE_KP_2, 0x0C}, {SDL_SCANCODE_KP_3, 0x0D},
+        {SDL_SCANCODE_KP_4, 0x0E}, {SDL_SCANCODE_KP_5, 0x0F}, {SDL_SCANCODE_KP_6, 0x10}, {SDL_SCANCODE_KP_7, 0x11},
+        {SDL_SCANCODE_KP_8, 0x12}, {SDL_SCANCODE_KP_9, 0x13},
+    };
+    for (const auto& [digit, word] : cases) {
+        SCOPED_TRACE(SDL_GetScancodeName(digit));
+        KeyboardInput input;
+        std::vector<uint16_t> words;
+        keyboard_key_down(input, keysym(SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE), false, words);
+        keyboard_key_down(input, keysym(SDL_SCANCODE_KP_1, SDLK_KP_1, KMOD_LALT), false, words);
+        keyboard_key_down(input, keysym(digit, SDLK_KP_1, KMOD_LALT), false, words);
+        keyboard_key_up(input, keysym(SDL_SCANCODE_LALT, SDLK_LALT, KMOD_NONE), words);
+        EXPECT_EQ(words, std::vector<uint16_t>{word});
+    }
 }
 
 TEST(KeyboardHostKeys, NeverReachTheProgram) {

@@ -1,21 +1,15 @@
 // The desktop backend: real time, an SDL2 window that opens at the program's
 // first mode set, keys from the desktop, the bell through the audio device.
 //
-// The program calls poll() at every service call, so the common path is one
-// question to the clock (which reads the host's clock only now and then).
-// A busy program's events are pumped every couple of milliseconds, a waiting
-// program's by its wait, and a frame is drawn at most once per VGA frame and
-// only when the emulated display changed.
-//
-// The emulated clock follows real time as host/realtime/spent_clock.h says:
-// time the program spends is slept off once it adds up to more than
-// two milliseconds, and oversleeping is not counted. The clock is read as
-// host/realtime/real_time_clock.h says.
+// The pacing is host/realtime/real_time_host.h's. A busy program's events are
+// read every couple of milliseconds, a waiting program's by its wait, and a
+// frame is drawn at most once per VGA frame and only when the emulated
+// display changed. Time the program spends is slept off once it adds up to
+// more than two milliseconds.
 #include <SDL.h>
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -25,14 +19,14 @@
 #include "common/platform/host_interface.h"
 #include "common/platform/machine_view.h"
 #include "common/platform/timing.h"
-#include "host/realtime/real_time_clock.h"
-#include "host/render/render.h"
-#include "host/sdl/window_host.h"
+#include "host/realtime/real_time_host.h"
 #include "host/render/display_snapshot.h"
+#include "host/render/render.h"
 #include "host/sdl/keyboard_input.h"
 #include "host/sdl/pc_speaker.h"
 #include "host/sdl/screenshot_file.h"
 #include "host/sdl/stop_signals.h"
+#include "host/sdl/window_host.h"
 #include "host/sdl/window_view.h"
 
 namespace {
@@ -43,19 +37,14 @@ namespace {
 std::atomic<bool> g_process_exiting{false};
 
 constexpr uint64_t kMs = kNsPerMs;
-constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often the desktop's events are read
-constexpr uint64_t kIdleStepNs = 10 * kNsPerUs;  // an empty keyboard poll takes this long
-// Emulated time may run this far ahead of real time before the program
-// sleeps it off: a timer tick's palette rotation (1.3 ms of port accesses)
-// then costs no sleep of its own.
-constexpr uint64_t kOwedSleepNs = 2 * kMs;
-constexpr uint64_t kLongestSleepNs = 20 * kMs;  // a long wait still reads events this often
-// A program that does nothing but poll the keyboard (a menu, the viewer)
-// sleeps longer, woken at once by a key, and by the next tick or frame.
-constexpr int kIdleStreakForLongSleep = 3;
-// Signals end the sleep only at this bound (SDL's wait resumes after them);
-// the timer tick, every 54.9 ms, usually wakes it earlier.
-constexpr uint64_t kLongestIdleNs = 100 * kMs;
+constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often a busy program reads the desktop's events
+constexpr PacerTiming kTiming{
+    // Emulated time may run this far ahead of real time before the program
+    // sleeps it off: a timer tick's palette rotation (1.3 ms of port
+    // accesses) then costs no sleep of its own.
+    2 * kMs,
+    20 * kMs,  // a long wait still reads events this often
+};
 
 uint64_t monotonic_ns() {
     timespec now{};
@@ -63,77 +52,25 @@ uint64_t monotonic_ns() {
     return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
 }
 
-void sleep_until_monotonic(uint64_t t_ns) {
-    timespec until{};
-    until.tv_sec = static_cast<time_t>(t_ns / 1000000000ull);
-    until.tv_nsec = static_cast<long>(t_ns % 1000000000ull);
-    // A signal ends the sleep early; the caller checks for it.
-    clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
-}
-
-class WindowHost final : public Host {
+class WindowHost final : public RealTimeHost {
 public:
-    WindowHost(const HostOptions& options, const WindowOptions& window) : options_(options), window_options_(window) {}
+    WindowHost(const HostOptions& options, const WindowOptions& window)
+        : RealTimeHost(kTiming, monotonic_ns), options_(options), window_options_(window) {}
 
     ~WindowHost() override {
         if (!g_process_exiting) shut_down();
     }
 
-    uint64_t now_ns() override { return clock_.now(); }
-
-    void wait_until(uint64_t t_ns) override {
-        // The timer handler's own waits (the ports of a palette rotation)
-        // neither end an idle streak nor show what it has half written.
-        const bool in_handler = timer_handler_running();
-        if (!in_handler) idle_streak_ = 0;
-        spend_until(t_ns, !in_handler);
-    }
-
-    void idle() override {
-        check_stop();
-        clock_.read_real();
-        const uint64_t now = now_ns();
-        // Only the keyboard poll itself since the last idle: the program is
-        // waiting for a key.
-        idle_streak_ = polls_since_idle_ <= 1 ? idle_streak_ + 1 : 0;
-        polls_since_idle_ = 0;
-        if (idle_streak_ < kIdleStreakForLongSleep) {
-            spend_until(now + kIdleStepNs, true);
-        } else {
-            // Nothing changes the screen now but a timer tick or the blink:
-            // show what is pending and sleep until one of them or the
-            // desktop's next event (the wait reads the events).
-            uint64_t wake = std::min(now + kLongestIdleNs, next_timer_tick_ns());
-            if (view_.window != nullptr) {
-                present_frame(now);
-                if (emulated_pc().bios_mode == kModeText) wake = std::min(wake, vga_next_blink_turn_ns(now));
-            }
-            // The emulated clock may still be ahead by time owed: what it
-            // waits for comes when real time reaches it.
-            const uint64_t real = clock_.real();
-            wait_for_events(real, std::max(wake, real + kIdleStepNs));
-            // The time waited for a key has passed for the program too.
-            clock_.catch_up();
-            next_events_ns_ = now_ns() + kEventIntervalNs;
-        }
-        check_stop();
-    }
-
     void poll() override {
         check_stop();
-        if (timer_handler_running()) return;
-        ++polls_since_idle_;
-        uint64_t now = now_ns();
-        if (now >= next_events_ns_ || (view_.window != nullptr && now >= next_frame_ns_)) {
-            service(now);
-        }
+        RealTimeHost::poll();
     }
 
     void video_mode_set(uint8_t) override {
         // A PC without a VGA never shows this program's screens; no window
         // for a start-up check that failed.
         if (view_.window == nullptr && emulated_pc().vga_present) open_window();
-        next_frame_ns_ = 0;  // show the new mode at the next service
+        present_soon();
     }
 
     void bell() override {
@@ -155,23 +92,53 @@ public:
     }
 
 private:
-    // Emulated time passes until `t_ns` at once; real time sleeps only once
-    // it is more than kOwedSleepNs behind, then until it has caught up.
-    void spend_until(uint64_t t_ns, bool may_present) {
-        clock_.spend_until(t_ns);
-        for (;;) {
-            check_stop();
-            if (!clock_.owes_sleep()) break;
-            const uint64_t real = clock_.real();
-            if (may_present) service(real);
-            uint64_t wake = std::min(clock_.spent(), real + kLongestSleepNs);
-            if (may_present && view_.window != nullptr) wake = std::min(wake, std::max(next_frame_ns_, real));
-            sleep_until_monotonic(clock_.host_ns(wake));
+    void serve(uint64_t now) override {
+        check_stop();
+        if (now < next_events_ns_) return;
+        next_events_ns_ = now + kEventIntervalNs;
+        read_events();
+        check_stop();
+    }
+
+    // The display snapshot is the one place that decides what changed.
+    void present(uint64_t now) override {
+        if (view_.window == nullptr) return;
+        const Machine& m = emulated_pc();
+        const ChangedArea changed = update_snapshot(snapshot_, m, now);
+        if (changed.empty() && !repaint_) return;
+        const bool whole = repaint_;
+        repaint_ = false;
+        // Mode 13h goes from video memory through the DAC straight into the
+        // window; text mode through the rendered picture.
+        if (m.bios_mode == kModeGraphics) {
+            present_graphics(view_, m, changed, whole);
+            return;
         }
-        if (may_present) {
-            const uint64_t now = now_ns();
-            if (now >= next_events_ns_ || (view_.window != nullptr && now >= next_frame_ns_)) service(now);
+        render_text_rows(m, now, image_, changed.first_row, changed.end_row);
+        present_view(view_, image_, changed, whole);
+    }
+
+    void sleep_until(uint64_t real_ns, bool wake_on_key) override {
+        check_stop();
+        if (!wake_on_key) {
+            timespec until{};
+            const uint64_t t_ns = clock().host_ns(real_ns);
+            until.tv_sec = static_cast<time_t>(t_ns / kNsPerSecond);
+            until.tv_nsec = static_cast<long>(t_ns % kNsPerSecond);
+            // A signal ends the sleep early; check_stop sees it next.
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr);
+            return;
         }
+        // The desktop's next event ends the wait too.
+        const uint64_t real = clock().real();
+        const int timeout_ms = real_ns > real ? static_cast<int>((real_ns - real + kMs - 1) / kMs) : 0;
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
+            handle_event(event);
+            read_events();
+        }
+        next_events_ns_ = clock().read_real() + kEventIntervalNs;
+        check_stop();
     }
 
     void open_window() {
@@ -209,33 +176,10 @@ private:
         if (window_closed_) throw ProgramEnd{kExitWindowClosed};
     }
 
-    void service(uint64_t now) {
-        if (now >= next_events_ns_) {
-            next_events_ns_ = now + kEventIntervalNs;
-            read_events();
-        }
-        if (view_.window != nullptr && now >= next_frame_ns_) {
-            next_frame_ns_ = now + kVgaFrameNs;
-            present_frame(now);
-        }
-        check_stop();
-    }
-
-    // Sleeps from real time `real_ns` until real time `wake_ns` or the
-    // desktop's next event, whichever is first.
-    void wait_for_events(uint64_t real_ns, uint64_t wake_ns) {
-        int timeout_ms = static_cast<int>((wake_ns - real_ns + kMs - 1) / kMs);
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
-            handle_event(event);
-            read_events();
-        }
-    }
-
     void read_events() {
         SDL_Event event;
         while (SDL_PollEvent(&event) != 0) handle_event(event);
-        for (uint16_t word : words_) keyboard_push(word);
+        for (uint16_t word : words_) push_key(word);
         words_.clear();
     }
 
@@ -249,7 +193,7 @@ private:
                 if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     repaint_ = true;
-                    next_frame_ns_ = 0;
+                    present_soon();
                 }
                 break;
             case SDL_KEYDOWN: {
@@ -273,23 +217,6 @@ private:
         }
     }
 
-    // The display snapshot is the one place that decides what changed.
-    void present_frame(uint64_t now) {
-        const Machine& m = emulated_pc();
-        const ChangedArea changed = update_snapshot(snapshot_, m, now);
-        if (changed.empty() && !repaint_) return;
-        const bool whole = repaint_;
-        repaint_ = false;
-        // Mode 13h goes from video memory through the DAC straight into the
-        // window; text mode through the rendered picture.
-        if (m.bios_mode == kModeGraphics) {
-            present_graphics(view_, m, changed, whole);
-            return;
-        }
-        render_text_rows(m, now, image_, changed.first_row, changed.end_row);
-        present_view(view_, image_, changed, whole);
-    }
-
     void take_screenshot() {
         // What the emulated display holds now, at its own resolution (a
         // picture of its own: image_ holds what the window shows).
@@ -306,15 +233,11 @@ private:
 
     HostOptions options_;
     WindowOptions window_options_;
-    RealTimeClock clock_{kOwedSleepNs, monotonic_ns};
     uint64_t next_events_ns_ = 0;
-    uint64_t next_frame_ns_ = 0;
     WindowView view_;
     KeyboardInput keyboard_;
     std::vector<uint16_t> words_;
     DisplaySnapshot snapshot_;
-    int polls_since_idle_ = 0;
-    int idle_streak_ = 0;
     bool repaint_ = false;
     RgbImage image_;  // text mode as the window shows it, rendered by the rows that changed
     PcSpeaker speaker_;

@@ -101,8 +101,9 @@ void show_canvas(WindowView& view, const PlacedRect& drawn) {
     SDL_RenderPresent(view.renderer);
 }
 
-// Draws a `width` x `height` display into the window: `pack(line, out,
-// canvas)` writes a source line in the canvas's pixel format.
+// Draws a `width` x `height` display into the window: `pack(first_line,
+// end_line, pixels, layout)` writes those source lines in the canvas's pixel
+// format.
 template <typename Pack>
 void present(WindowView& view, int width, int height, ChangedArea changed, bool whole, Pack pack) {
     if (view.window == nullptr || width <= 0 || height <= 0) return;
@@ -131,9 +132,7 @@ void present(WindowView& view, int width, int height, ChangedArea changed, bool 
             LineSpan{changed.first_column * width / changed.columns, changed.end_column * width / changed.columns}};
     }
     view.source.resize(static_cast<size_t>(width) * height);
-    for (int y = area.lines.first; y < area.lines.end; ++y) {
-        pack(y, view.source.data() + static_cast<size_t>(y) * width, canvas);
-    }
+    pack(area.lines.first, area.lines.end, view.source.data(), canvas.layout);
     if (whole) {
         for (int y = 0; y < canvas.height; ++y) {
             uint32_t* line = reinterpret_cast<uint32_t*>(canvas.pixels + static_cast<size_t>(y) * canvas.pitch);
@@ -181,23 +180,19 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
 }
 
 void present_view(WindowView& view, const RgbImage& image, ChangedArea changed, bool whole) {
-    present(view, image.width, image.height, changed, whole, [&](int y, uint32_t* out, const Canvas& canvas) {
-        const uint8_t* in = image.rgb.data() + static_cast<size_t>(y) * image.width * 3;
-        for (int x = 0; x < image.width; ++x, in += 3) out[x] = canvas.layout.pack(in[0], in[1], in[2]);
-    });
+    present(view, image.width, image.height, changed, whole,
+            [&](int first_line, int end_line, uint32_t* pixels, const PixelLayout& layout) {
+                pack_rgb_lines(image, layout, first_line, end_line, pixels);
+            });
 }
 
 void present_graphics(WindowView& view, const Machine& machine, ChangedArea changed, bool whole) {
-    uint32_t colours[256];
-    bool made = false;
-    present(view, kScreenWidth, kScreenHeight, changed, whole, [&](int y, uint32_t* out, const Canvas& canvas) {
-        if (!made) {
-            dac_colours(machine, canvas.layout, colours);
-            made = true;
-        }
-        const uint8_t* in = machine.graphics.data() + static_cast<size_t>(y) * kScreenWidth;
-        for (int x = 0; x < kScreenWidth; ++x) out[x] = colours[in[x]];
-    });
+    present(view, kScreenWidth, kScreenHeight, changed, whole,
+            [&](int first_line, int end_line, uint32_t* pixels, const PixelLayout& layout) {
+                uint32_t colours[256];
+                dac_colours(machine, layout, colours);
+                pack_graphics_lines(machine, colours, first_line, end_line, pixels);
+            });
 }
 
 void toggle_fullscreen(WindowView& view) {
