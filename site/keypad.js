@@ -62,6 +62,7 @@ export function startKeypad(page) {
       button.setPointerCapture?.(event.pointerId);
       held = event.pointerId;
       button.classList.add('held');
+      page.status.lastTapMs = event.timeStamp;  // for the tap-to-key figure
       page.sendKey(code);
       const again = () => {
         page.sendKey(code, { repeat: true });

@@ -46,7 +46,7 @@ const status = {
   firstFrameMs: null,
   lastText: '',
   lastKeyTakenMs: null,  // page clock when the program last took a key event
-  lastTapMs: null,  // page clock when a finger last left the screen (site/touch.js)
+  lastTapMs: null,  // page clock of the last tap: a finger left the picture or pressed a key button
 };
 window.vorel = status;
 
