@@ -81,6 +81,19 @@ export function startReading() {
     fitLines();
   };
 
+  // A page turn redraws the screen line by line: what the view shows is
+  // brought up to date once per frame of the browser's.
+  let latest = null;
+  const showLatest = () => {
+    const screen = latest;
+    latest = null;
+    if (screen) show(screen);
+  };
+  const follow = (screen) => {
+    if (latest === null) requestAnimationFrame(showLatest);
+    latest = screen;
+  };
+
   new ResizeObserver(fitType).observe(view);
   // Shown: the screen as it is now.
   new MutationObserver(() => {
@@ -88,5 +101,5 @@ export function startReading() {
     fitType();
     show(currentScreen());
   }).observe(view, { attributes: true, attributeFilter: ['hidden'] });
-  subscribe(show);
+  subscribe(follow);
 }

@@ -13,7 +13,8 @@
 //   - on a phone (mobile emulation, 390x844): the delay from a tap to the
 //     program taking its key, and the CPU share while the reading view
 //     follows paging, beside the desktop's picture paging alike.
-// Usage: node bench/web/measure.mjs   (bench/web/measure.sh builds first)
+// Usage: node bench/web/measure.mjs [--phone]   (bench/web/measure.sh builds
+// first; --phone: the size and the phone's figures only)
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -145,15 +146,15 @@ async function phoneFigures(server, browser, site) {
   // Paging back and forth, a page every half second.
   let forward = true;
   let step = 0;
-  const page4 = async (press) => {
+  const page4 = async (on, press) => {
     forward = step % 8 < 4;
     step += 1;
     await press(forward);
-    await page.waitForTimeout(500);
+    await on.waitForTimeout(500);
   };
   console.log(`CPU share of one core over ${kSeconds} s       chromium   page main thread`);
   await cpuShare(server, page, cdp, 'phone: reading view, paging', () =>
-    page4((ahead) => page.getByRole('button', { name: ahead ? 'PgDn' : 'PgUp', exact: true }).tap()));
+    page4(page, (ahead) => page.getByRole('button', { name: ahead ? 'PgDn' : 'PgUp', exact: true }).tap()));
   await context.close();
 
   const desk = await browser.newContext({ viewport: { width: 1024, height: 800 } });
@@ -170,7 +171,7 @@ async function phoneFigures(server, browser, site) {
   await waitForStatus(deskPage, (s) => s.mode === 0x03 && s.waitingForKey, 'the viewer');
   step = 0;
   await cpuShare(server, deskPage, deskCdp, 'desktop: the picture, paging', () =>
-    page4((ahead) => deskPage.keyboard.press(ahead ? 'PageDown' : 'PageUp')));
+    page4(deskPage, (ahead) => deskPage.keyboard.press(ahead ? 'PageDown' : 'PageUp')));
   await desk.close();
 }
 
@@ -179,6 +180,17 @@ async function main() {
   const site = await serve(siteDir);
   const server = await chromium.launchServer({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
   const browser = await chromium.connect(server.wsEndpoint());
+  if (process.argv.includes('--phone')) {
+    // The phone's figures alone.
+    try {
+      await phoneFigures(server, browser, site);
+    } finally {
+      await browser.close();
+      await server.close();
+      site.close();
+    }
+    return;
+  }
   try {
     const firsts = [];
     for (let i = 0; i < kLoads; ++i) {

@@ -185,6 +185,17 @@ test('the keys on the screen send what the keyboard sends; on a desktop they com
     assert.deepEqual(page.errors, []);
     await page.context().close();
 
+    // The smallest phone: nothing sideways, every key on the screen and large enough.
+    const small = await openPhone(site.url, { width: 320, height: 568 });
+    await waitForStatus(small, (s) => s.program === 'intro' && s.framesShown > 0, 'the intro');
+    await noSideways(small, '320 px wide');
+    for (const key of kKeyNames) {
+      const box = await small.getByRole('button', { name: key, exact: true }).boundingBox();
+      assert.ok(box.width >= 44 && box.height >= 44 && box.x + box.width <= 320 && box.y + box.height <= 568,
+        `${key} on a 320x568 screen: ${JSON.stringify(box)}`);
+    }
+    await small.context().close();
+
     // A mouse and a keyboard: no keys on the screen until asked for.
     const desk = await openPage(browser, site.url);
     await waitForStatus(desk, (s) => s.program === 'intro' && s.framesShown > 0, 'the intro');
