@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/machine_fixture.h"
+#include "common/platform/types.h"
 #include "host/png/png_io.h"
 #include "intro/data/intro_data.h"
 #include "intro/globe.h"
 #include "intro/intro_state.h"
 #include "intro/runs.h"
-#include "common/platform/types.h"
+#include "tests/support/machine_fixture.h"
 #include "tools/pack-picture/palette_file.h"
 
 namespace {

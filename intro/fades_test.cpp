@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/platform/timing.h"
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -38,11 +38,7 @@ void watching_handler() {
 
 class FadesTest : public MachineTest {
 protected:
-    HostOptions options() const override {
-        HostOptions o;
-        o.tick_every_call = true;
-        return o;
-    }
+    HostOptions options() const override { return {.tick_every_call = true}; }
     void SetUp() override {
         MachineTest::SetUp();
         g_states.clear();

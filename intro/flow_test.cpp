@@ -8,10 +8,10 @@
 
 #include "common/platform/bios_keys.h"
 #include "common/status/status.h"
-#include "common/testing/machine_fixture.h"
 #include "intro/data/intro_data.h"
 #include "intro/intro_state.h"
 #include "intro/runs.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -26,11 +26,7 @@ Palette distinct_palette() {
 
 class IntroFlowTest : public MachineTest {
 protected:
-    HostOptions options() const override {
-        HostOptions o;
-        o.memory = memory;
-        return o;
-    }
+    HostOptions options() const override { return {.memory = memory}; }
     int32_t memory = -1;
 };
 

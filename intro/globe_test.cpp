@@ -5,8 +5,8 @@
 #include <cmath>
 #include <vector>
 
-#include "common/testing/machine_fixture.h"
 #include "intro/intro_state.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

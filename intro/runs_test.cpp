@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

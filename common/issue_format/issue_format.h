@@ -40,7 +40,9 @@ inline constexpr int32_t kDataFileHeadBytes = kTitlePictureOffset + kTitlePictur
 // keep the fixed colours the overlays use.
 inline constexpr int kFirstCyclingColour = 1;
 inline constexpr int kLastCyclingColour = 223;
+inline constexpr int kCyclingColourCount = kLastCyclingColour - kFirstCyclingColour + 1;
 inline constexpr int kFirstFixedColour = 224;
+inline constexpr int kLastFixedColour = 255;
 
 // How the reader lays a section out: lines of 80 columns, at most 2048 of
 // them (its line pool); the rest of a longer line or section is not shown.

@@ -72,7 +72,12 @@ void OptionList::heading(std::string title) {
 bool OptionList::parse(int argc, char** argv, std::vector<std::string>& program_args, std::string& error) const {
     for (int i = 1; i < argc; ++i) {
         std::string word = argv[i];
-        if (word.rfind("--", 0) != 0 || word == "--") {
+        if (word == "--") {
+            // The host's options end here; the rest is the program's, as it is.
+            program_args.insert(program_args.end(), argv + i + 1, argv + argc);
+            break;
+        }
+        if (word.rfind("--", 0) != 0) {
             program_args.push_back(word);
             continue;
         }

@@ -30,7 +30,8 @@ public:
     void heading(std::string title);
 
     // Takes the host options out of argv; the rest (DOS switches such as /?)
-    // go to `program_args` untouched. False with `error` on a bad option.
+    // go to `program_args` untouched, and so does every word after a lone
+    // "--", which ends the host options. False with `error` on a bad option.
     bool parse(int argc, char** argv, std::vector<std::string>& program_args, std::string& error) const;
     // The options' help, one or more lines each.
     std::string help() const;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -31,6 +31,25 @@ TEST_F(ConsoleTest, ScrollsAtTheBottomRow) {
     EXPECT_EQ(text_row(1).substr(0, 2), "3 ");
     EXPECT_EQ(text_row(24).substr(0, 2), "26");
     EXPECT_EQ(machine().cursor_row, 24);
+}
+
+TEST_F(ConsoleTest, TheNewRowTakesTheCurrentColour) {
+    text_colour = 0x1E;  // yellow on blue
+    goto_xy(1, 25);
+    write_text("last");
+    text_colour = 0x4F;  // white on red
+    write_newline();
+    EXPECT_EQ(text_row(24).substr(0, 5), "last ");
+    EXPECT_EQ(text_attribute(1, 24), 0x1E) << "the moved row keeps its colours";
+    EXPECT_EQ(text_attribute(5, 24), 0x07);
+    EXPECT_EQ(text_row(25), std::string(80, ' '));
+    for (int column = 1; column <= 80; ++column) EXPECT_EQ(text_attribute(column, 25), 0x4F) << column;
+    // A wrap at the last cell scrolls the same way.
+    text_colour = 0x20;
+    goto_xy(80, 25);
+    write_char('W');
+    EXPECT_EQ(text_attribute(80, 24), 0x20);
+    for (int column = 1; column <= 80; ++column) EXPECT_EQ(text_attribute(column, 25), 0x20) << column;
 }
 
 TEST_F(ConsoleTest, GotoCountsFromOneAndClearHomes) {

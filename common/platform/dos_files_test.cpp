@@ -5,7 +5,7 @@
 
 #include <climits>
 
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -40,11 +40,7 @@ TEST_F(DosFilesTest, ALinkToItselfIsRefused) {
 
 class FailCloseTest : public DosFilesTest {
 protected:
-    HostOptions options() const override {
-        HostOptions o;
-        o.fail_close = true;
-        return o;
-    }
+    HostOptions options() const override { return {.fail_close = true}; }
 };
 
 TEST_F(FailCloseTest, CloseIsARunTimeErrorAndTheFileIsClosed) {

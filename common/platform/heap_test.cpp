@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
 class HeapTest : public MachineTest {
 protected:
-    HostOptions options() const override {
-        HostOptions o;
-        o.memory = 100000;
-        return o;
-    }
+    HostOptions options() const override { return {.memory = 100000}; }
 };
 
 TEST_F(HeapTest, AllocateAndReleaseKeepTheBudgetExact) {
@@ -54,11 +50,7 @@ TEST_F(HeapTest, FailuresAreRunTimeErrors) {
 // The debug option --fail alloc.
 class FailAllocTest : public MachineTest {
 protected:
-    HostOptions options() const override {
-        HostOptions o;
-        o.fail_alloc = true;
-        return o;
-    }
+    HostOptions options() const override { return {.fail_alloc = true}; }
 };
 
 TEST_F(FailAllocTest, EveryAllocationIsARunTimeError) {

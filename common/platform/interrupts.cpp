@@ -38,10 +38,6 @@ void deliver_due_interrupts() {
 
 }  // namespace
 
-void bios_timer_handler() {
-    ++machine().tick_count;
-}
-
 void service_call() {
     host().poll();
     deliver_due_interrupts();

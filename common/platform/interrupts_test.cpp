@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -49,6 +49,41 @@ TEST_F(InterruptsTest, TicksAreHeldBackInsideTheGuardAndDeliveredAfter) {
     EXPECT_EQ(g_calls, 1);
 }
 
+TEST_F(InterruptsTest, TicksMissedWhileInterruptsAreOffCollapseIntoOne) {
+    set_interrupt_vector(kTimerInterrupt, counting_handler);
+    {
+        InterruptGuard guard;
+        delay_ms(200);  // the ticks of 54.9, 109.9 and 164.8 ms fall due
+    }
+    EXPECT_EQ(g_calls, 1);
+    // The others are lost, not delivered late: further calls at the same
+    // moment, and up to the next tick of the 54.9 ms grid, bring none.
+    for (int i = 0; i < 5; ++i) bios_video_mode();
+    delay_ms(19);  // 219 ms
+    EXPECT_EQ(g_calls, 1);
+    delay_ms(1);  // 220 ms: past the fourth tick at 219.7 ms
+    EXPECT_EQ(g_calls, 2);
+    EXPECT_EQ(bios_tick_count(), 2u) << "the BIOS clock lost the two ticks too";
+}
+
+TEST_F(InterruptsTest, TicksMissedInsideTheHandlerCollapseIntoOne) {
+    // A handler that takes 130 ms: the ticks falling due meanwhile are one
+    // request, delivered at the first service call after it returns.
+    static int calls;
+    calls = 0;
+    set_interrupt_vector(kTimerInterrupt, [] {
+        if (++calls == 1) delay_ms(130);  // from 54.9 to 184.9 ms
+    });
+    delay_ms(60);
+    EXPECT_EQ(calls, 1);
+    bios_video_mode();  // 184.9 ms: the ticks of 109.9 and 164.8 ms as one
+    EXPECT_EQ(calls, 2);
+    delay_ms(34);  // 218.9 ms
+    EXPECT_EQ(calls, 2);
+    delay_ms(1);  // 219.9 ms
+    EXPECT_EQ(calls, 3);
+}
+
 TEST_F(InterruptsTest, TicksAreDeliveredOnlyAtServiceCalls) {
     set_interrupt_vector(kTimerInterrupt, counting_handler);
     delay_ms(50);
@@ -59,11 +94,7 @@ TEST_F(InterruptsTest, TicksAreDeliveredOnlyAtServiceCalls) {
 
 class EveryCallTest : public InterruptsTest {
 protected:
-    HostOptions options() const override {
-        HostOptions o;
-        o.tick_every_call = true;
-        return o;
-    }
+    HostOptions options() const override { return {.tick_every_call = true}; }
 };
 
 TEST_F(EveryCallTest, DebugOptionDeliversATickAtEveryEligibleCall) {

@@ -2,7 +2,7 @@
 
 #include "common/platform/bios_keys.h"
 #include "common/platform/timing.h"
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -11,6 +11,9 @@
 // The machine as real hardware holds it now.
 const Machine& emulated_pc();
 
+// The emulated clock (nanoseconds since start); 0 while no machine runs.
+uint64_t platform_now_ns();
+
 // When the next timer tick falls due (emulated nanoseconds).
 uint64_t next_timer_tick_ns();
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/platform/timing.h"
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -33,6 +33,3 @@ void boot_machine(std::unique_ptr<Host> host, const HostOptions& options,
                   const std::vector<std::string>& program_args = {});
 // Ends such a session: frees what is left, as at the end of a program.
 void shut_machine();
-
-// The emulated clock, for traces and tests (nanoseconds since start).
-uint64_t platform_now_ns();

@@ -1,5 +1,7 @@
 // The running program's session: its host, options, arguments and the
-// resources the platform hands out. Internal to the platform.
+// resources the platform hands out. Internal to the platform. The state and
+// its accessors live at the platform's bottom (machine_state.cpp), the
+// services above it, the program's start and end (program.cpp) on top.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,11 @@ void trace_event(const std::string& what);
 
 // Boots the machine as DOS leaves it: mode 03h, its palette, a blank screen.
 void reset_machine(const HostOptions& options);
+
+// What a BIOS mode set leaves for `mode` (03h or 13h): its frame blank, its
+// default DAC contents, the cursor at the top left.
+struct Machine;
+void load_mode_memory(Machine& m, uint8_t mode);
 
 // Puts right what a program left: timer vector, files, heap.
 void release_program_resources();

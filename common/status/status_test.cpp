@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/status/status.h"
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -28,9 +28,7 @@ TEST_F(StatusTest, MemoryCheckShortfallInWholeKilobytes) {
     } cases[] = {{200000, -1, ""}, {199999, 1, "(0K)"}, {198977, 1, "(0K)"}, {198976, 1, "(1K)"}, {197952, 1, "(2K)"}};
     for (const Case& c : cases) {
         shut_machine();
-        HostOptions o;
-        o.memory = c.free;
-        boot_headless_machine(o);
+        boot_headless_machine({.memory = c.free});
         EXPECT_EQ(exit_code_of([] { check_memory(200000); }), c.expected_exit) << c.free;
         if (c.expected_exit == 1) {
             EXPECT_EQ(text_row(1).substr(2, 4), c.number) << c.free;
@@ -41,11 +39,7 @@ TEST_F(StatusTest, MemoryCheckShortfallInWholeKilobytes) {
 
 class NoVgaTest : public MachineTest {
 protected:
-    HostOptions options() const override {
-        HostOptions o;
-        o.no_vga = true;
-        return o;
-    }
+    HostOptions options() const override { return {.no_vga = true}; }
 };
 
 TEST_F(NoVgaTest, VgaCheckFailsInTextMode) {

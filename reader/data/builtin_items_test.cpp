@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/issue_format/issue_format.h"
 #include "common/platform/default_palettes.h"
 #include "host/png/png_io.h"
 #include "reader/graphics/unpack_picture.h"
@@ -128,7 +129,7 @@ TEST(GraphicsPalette, FixedEntries) {
 
 TEST(GraphicsPalette, RampStepsAtMostOne) {
     const std::vector<uint8_t> palette = graphics_palette();
-    for (int i = 1; i < 223; ++i) {
+    for (int i = kFirstCyclingColour; i < kLastCyclingColour; ++i) {
         for (int k = 0; k < 3; ++k) {
             EXPECT_LE(std::abs(palette[3 * (i + 1) + k] - palette[3 * i + k]), 1)
                 << "entries " << i << " and " << i + 1;

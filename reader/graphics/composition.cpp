@@ -20,8 +20,6 @@ constexpr uint16_t kDigitRow = 58;
 constexpr uint16_t kIssueColumn = 145;
 constexpr uint16_t kVersionMajorColumn = 92;
 constexpr uint16_t kVersionMinorColumn = 102;
-constexpr unsigned kVersionMajor = 1;
-constexpr unsigned kVersionMinor = 0;
 
 }  // namespace
 

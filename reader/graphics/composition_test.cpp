@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/platform/types.h"
-#include "common/testing/machine_fixture.h"
 #include "reader/shell/reader_state.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

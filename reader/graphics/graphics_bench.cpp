@@ -18,7 +18,7 @@ struct GraphicsSetUp {
     GraphicsSetUp() {
         boot_headless_machine();
         for (int32_t i = 0; i < kPictureBytes; ++i) {
-            title[i] = static_cast<uint8_t>(1 + i % 223);
+            title[i] = static_cast<uint8_t>(kFirstCyclingColour + i % kCyclingColourCount);
             overlay[i] = static_cast<uint8_t>(i % 3 == 0 ? 0 : 230 + i % 20);
         }
         title_picture = title.data();

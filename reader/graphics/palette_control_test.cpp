@@ -7,7 +7,7 @@
 #include "common/platform/machine.h"
 #include "common/platform/program.h"
 #include "common/platform/timing.h"
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 #include <cmath>
 #include "reader/shell/reader_state.h"
@@ -233,11 +233,7 @@ TEST_F(PaletteControlTest, TimerHandlerKeepsTheClockTicking) {
 // handler's passes then fall between any two port writes of the main line.
 class TickEveryCallTest : public PaletteControlTest {
 protected:
-    HostOptions options() const override {
-        HostOptions o;
-        o.tick_every_call = true;
-        return o;
-    }
+    HostOptions options() const override { return {.tick_every_call = true}; }
 };
 
 TEST_F(TickEveryCallTest, HighlightStaysWholeWhileTheHandlerRuns) {

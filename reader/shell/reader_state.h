@@ -17,6 +17,11 @@ static_assert(std::endian::native == std::endian::little, "the data file is read
 
 // ---- Shell ------------------------------------------------------------------
 
+// The reader's version: printed by the start-up banner and drawn as digits
+// in the menu's logo box.
+inline constexpr int32_t kVersionMajor = 1;
+inline constexpr int32_t kVersionMinor = 0;
+
 // Cleared by /- (parse_switches); read by hook_timer and viewer_to_menu.
 extern bool use_interrupts;
 

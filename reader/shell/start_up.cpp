@@ -17,9 +17,9 @@ constexpr int32_t kReaderMemoryThreshold = 200000;
 void print_banner() {
     status_text("Vorel Digest v");
     text_colour = status_text_colour;
-    write_number(1);
+    write_number(kVersionMajor);
     write_text(".");
-    write_number(0);
+    write_number(kVersionMinor);
     write_text(" by Kelvarn  (/? for help)");
     write_newline();
 }
@@ -72,7 +72,7 @@ void start_up() {
     // 10.
     set_palette(graphics_palette);
     // 11. Entries 0..223 black, to be faded in by the timer handler.
-    if (use_interrupts) fade_palette(0, 223, 1, graphics_palette);
+    if (use_interrupts) fade_palette(0, kLastCyclingColour, 1, graphics_palette);
     // 12.
     brightness = 0;
     // 13.

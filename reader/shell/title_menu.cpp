@@ -129,7 +129,7 @@ void menu_to_viewer() {
 void viewer_to_menu(int8_t selected) {
     set_video_mode(kModeGraphics);
     set_palette(graphics_palette);
-    if (use_interrupts) fade_palette(0, 223, 1, graphics_palette);
+    if (use_interrupts) fade_palette(0, kLastCyclingColour, 1, graphics_palette);
     brightness = 0;
     hook_timer(true);
     block_copy(graphics_frame(), title_picture, kPictureBytes);

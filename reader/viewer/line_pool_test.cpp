@@ -1,7 +1,7 @@
 #include "reader/viewer/line_pool.h"
 
-#include "common/testing/machine_fixture.h"
 #include "reader/shell/reader_state.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -13,11 +13,7 @@ struct PoolCase {
 
 class FillLinePool : public MachineTest, public ::testing::WithParamInterface<PoolCase> {
 protected:
-    HostOptions options() const override {
-        HostOptions o;
-        o.memory = GetParam().heap_bytes;
-        return o;
-    }
+    HostOptions options() const override { return {.memory = GetParam().heap_bytes}; }
     void TearDown() override {
         line_pool.size = 0;
         MachineTest::TearDown();

@@ -6,8 +6,6 @@
 #include "reader/viewer/line_pool.h"
 #include "reader/viewer/section_loader.h"
 
-PageDrawLog page_draw_log{};
-
 namespace {
 
 constexpr int32_t kPageLines = 21;
@@ -118,8 +116,6 @@ void view_section(uint8_t s) {
 // The 21 page rows go straight into text memory; only the status figures
 // are console writes. The trailing spaces wipe out a longer earlier status.
 void draw_page() {
-    page_draw_log.tops[page_draw_log.count % PageDrawLog::kKept] = top_line;
-    page_draw_log.count = page_draw_log.count + 1;
     uint8_t* frame = text_frame();
     for (int32_t i = 0; i < kPageLines; ++i) {
         const Line& line = *line_pool.lines[top_line + i];

@@ -52,21 +52,27 @@ protected:
         open_with_section(s, numbered_text(lines));
         keys.push_back(kKeyEsc);
         for (uint16_t key : keys) EXPECT_TRUE(keyboard_push(key));
-        draws_before_ = page_draw_log.count;
+        tops_.clear();
         view_section(s);
-        return page_draw_log.count - draws_before_;
+        return static_cast<uint32_t>(tops_.size());
     }
 
     // The top lines of the redraws of the last view, the first one left out.
-    std::vector<int32_t> redraw_tops() const {
-        std::vector<int32_t> tops;
-        for (uint32_t n = draws_before_ + 1; n < page_draw_log.count; ++n) {
-            tops.push_back(page_draw_log.tops[n % PageDrawLog::kKept]);
-        }
-        return tops;
+    std::vector<int32_t> redraw_tops() const { return {tops_.begin() + (tops_.empty() ? 0 : 1), tops_.end()}; }
+
+    // Redraws seen on the screen: each one puts the page into text memory,
+    // then writes the status figures from column 9 of row 25. So whenever the
+    // cursor arrives there a redraw has just been made, and page row 1 shows
+    // its top line ("Line 022").
+    void at_service_call() override {
+        const Machine& pc = emulated_pc();
+        const bool at_figures = pc.cursor_column == 8 && pc.cursor_row == 24;
+        if (at_figures && !at_figures_) tops_.push_back(std::stoi(page_row(1).substr(5, 3)));
+        at_figures_ = at_figures;
     }
 
-    uint32_t draws_before_ = 0;
+    std::vector<int32_t> tops_;
+    bool at_figures_ = false;
 
     // The status row from column 9 up to column 30.
     static std::string status() { return text_row(25).substr(8, 22); }

@@ -7,9 +7,9 @@
 #include <climits>
 #include <string>
 
-#include "common/testing/machine_fixture.h"
 #include "reader/shell/reader_state.h"
 #include "reader/viewer/line_pool.h"
+#include "tests/support/machine_fixture.h"
 
 class SectionFileTest : public MachineTest {
 protected:

@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
-#include "common/testing/issue_fixture.h"
-#include "common/testing/machine_fixture.h"
+#include "tests/support/issue_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

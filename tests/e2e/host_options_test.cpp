@@ -3,15 +3,16 @@
 // --idle-limit meaning what --help says.
 #include <gtest/gtest.h>
 
-#include "common/testing/issue_fixture.h"
-#include "common/testing/machine_fixture.h"
 #include "common/version/version.h"
+#include "tests/support/issue_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
 std::string small_issue() {
     std::string picture;
-    for (int i = 0; i < kTitlePictureBytes; ++i) picture += static_cast<char>(1 + (i % 320) % 223);
+    for (int i = 0; i < kTitlePictureBytes; ++i)
+        picture += static_cast<char>(kFirstCyclingColour + (i % 320) % kCyclingColourCount);
     return make_issue_file(12, picture, {"Hello\r\n", "News\r\n", "Members\r\n"});
 }
 

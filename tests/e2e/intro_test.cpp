@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

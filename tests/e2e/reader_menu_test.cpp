@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/issue_fixture.h"
-#include "common/testing/machine_fixture.h"
 #include "host/png/png_io.h"
+#include "tests/support/issue_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ std::string make_issue() {
     std::string picture;
     for (int row = 1; row <= 200; ++row)
         for (int column = 1; column <= 320; ++column)
-            picture += static_cast<char>(row <= kSteadyRows ? 0 : 1 + (column - 1) % 223);
+            picture +=
+                static_cast<char>(row <= kSteadyRows ? 0 : kFirstCyclingColour + (column - 1) % kCyclingColourCount);
     return make_issue_file(12, picture, {"Article text\r\n", "Newsletter text\r\n", "Memberlist text\r\n"});
 }
 

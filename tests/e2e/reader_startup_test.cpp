@@ -4,16 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include "common/testing/issue_fixture.h"
-#include "common/testing/machine_fixture.h"
+#include "tests/support/issue_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
 // A small sound issue: number 12, a striped title picture, three short texts.
-std::string make_issue(std::string_view signature = kDataFileSignature) {
+std::string make_issue() {
     std::string picture;
-    for (int i = 0; i < kTitlePictureBytes; ++i) picture += static_cast<char>(1 + (i % 320) % 223);
-    return make_issue_file(12, picture, {"Hello\r\nWorld\r\n", "News\r\n", "Members\r\n"}, signature);
+    for (int i = 0; i < kTitlePictureBytes; ++i)
+        picture += static_cast<char>(kFirstCyclingColour + (i % 320) % kCyclingColourCount);
+    return make_issue_file(12, picture, {"Hello\r\nWorld\r\n", "News\r\n", "Members\r\n"});
 }
 
 struct ReaderRun {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/testing/machine_fixture.h"
 #include "host/png/png_io.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "common/issue_format/issue_format.h"
-#include "common/testing/machine_fixture.h"
 #include "host/png/png_io.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "common/issue_format/issue_format.h"
-#include "common/testing/machine_fixture.h"
 #include "host/png/png_io.h"
 #include "reader/data/builtin_items.h"
 #include "reader/graphics/palette_control.h"
 #include "reader/graphics/unpack_picture.h"
+#include "tests/support/machine_fixture.h"
 #include "tools/vorel-issue/title_preview.h"
 
 namespace {

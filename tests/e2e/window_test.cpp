@@ -22,8 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include "common/testing/machine_fixture.h"
 #include "host/png/png_io.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/issue_format/issue_format.h"
+
 namespace {
 
 struct Rgb {
@@ -52,7 +54,7 @@ Palette make_graphics_palette() {
     ramp(palette, 70, 100, deep_blue, grey);
     ramp(palette, 100, 164, grey, dusk);
     ramp(palette, 164, 178, dusk, purple);
-    ramp(palette, 178, 223, purple, bright_purple);
+    ramp(palette, 178, kLastCyclingColour, purple, bright_purple);
 
     const Rgb label{0, 14, 3};
     const Rgb entry{4, 28, 8};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/issue_format/issue_format.h"
 #include "host/png/png_io.h"
 
 IndexedPicture test_backdrop() {
@@ -10,7 +11,8 @@ IndexedPicture test_backdrop() {
         for (int column = 0; column < kArtWidth; ++column) {
             const double wave = 12 * std::sin(row / 17.0) + 9 * std::sin(column / 23.0);
             const int band = static_cast<int>(std::floor(column * 0.55 + row * 0.8 + wave));
-            backdrop.at(row, column) = static_cast<uint8_t>(1 + ((band % 223) + 223) % 223);
+            backdrop.at(row, column) = static_cast<uint8_t>(
+                kFirstCyclingColour + ((band % kCyclingColourCount) + kCyclingColourCount) % kCyclingColourCount);
         }
     }
     return backdrop;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/issue_format/issue_format.h"
 #include "common/platform/types.h"
 #include "host/png/png_io.h"
 #include "reader/data/builtin_items.h"
@@ -25,7 +26,6 @@ namespace {
 
 constexpr int kWidth = kScreenWidth;
 constexpr int kHeight = kScreenHeight;
-constexpr int kCycle = 223;  // colours 1..223 rotate
 constexpr double kPi = 3.14159265358979323846;
 // Mode 13h pixels are 1.2 times as tall as wide on a 4:3 monitor.
 constexpr double kPixelAspect = 1.2;
@@ -69,20 +69,20 @@ double tunnel_phase(double x, double y) {
     // Ribs that wind along the walls, fading out towards the far end so that
     // they never crowd together there.
     const double fade = radius / (radius + 32.0);
-    const double ribs = kRibDepth * fade * std::sin(kRibs * angle + kRibWind * 2 * kPi * depth / kCycle);
-    const double phase = std::fmod(depth + ribs, kCycle);
-    return phase < 0 ? phase + kCycle : phase;
+    const double ribs = kRibDepth * fade * std::sin(kRibs * angle + kRibWind * 2 * kPi * depth / kCyclingColourCount);
+    const double phase = std::fmod(depth + ribs, kCyclingColourCount);
+    return phase < 0 ? phase + kCyclingColourCount : phase;
 }
 
 uint8_t title_pixel(int x, int y) {
-    const int index = static_cast<int>(std::lround(tunnel_phase(x + 0.5, y + 0.5))) % kCycle;
+    const int index = static_cast<int>(std::lround(tunnel_phase(x + 0.5, y + 0.5))) % kCyclingColourCount;
     return static_cast<uint8_t>(index + 1);
 }
 
 // The colour the monitor shows at `index` after `steps` rotation steps.
 std::array<uint8_t, 3> shown_colour(const Palette& palette, uint8_t index, int steps) {
     int entry = index;
-    if (index >= 1 && index <= kCycle) entry = (index - 1 + steps) % kCycle + 1;
+    if (index >= 1 && index <= kCyclingColourCount) entry = (index - 1 + steps) % kCyclingColourCount + 1;
     return {dac_to_8bit(palette[entry * 3]), dac_to_8bit(palette[entry * 3 + 1]), dac_to_8bit(palette[entry * 3 + 2])};
 }
 
@@ -164,8 +164,8 @@ bool check_title(const IndexedImage& title) {
             for (const int other : {x + 1 < kWidth ? at(x + 1, y) : here, y + 1 < kHeight ? at(x, y + 1) : here}) {
                 if (here == 0 || other == 0) continue;
                 const int d = std::abs(here - other);
-                largest_step = std::max(largest_step, std::min(d, kCycle - d));
-                seam += d > kCycle / 2;
+                largest_step = std::max(largest_step, std::min(d, kCyclingColourCount - d));
+                seam += d > kCyclingColourCount / 2;
             }
         }
     }

@@ -121,8 +121,8 @@ bool load_title_picture(const std::string& path, std::vector<uint8_t>& pixels) {
         if (index >= image.palette.size() || image.palette[index] != reader_palette[index]) ++recoloured;
     }
     if (fixed > 0)
-        std::cerr << "vorel-issue: warning: " << path << ": " << fixed
-                  << " pixels use colours 224..255, which neither fade in nor cycle\n";
+        std::cerr << "vorel-issue: warning: " << path << ": " << fixed << " pixels use colours " << kFirstFixedColour
+                  << ".." << kLastFixedColour << ", which neither fade in nor cycle\n";
     if (highlighted > 0)
         std::cerr << "vorel-issue: warning: " << path << ": " << highlighted << " pixels use colours "
                   << int{kFirstFrameEntry} << ".." << int{kLastFrameEntry}

@@ -14,7 +14,6 @@ namespace {
 
 // The screen in square units: 4:3 at 320 pixels across.
 constexpr double kSquareHeight = kScreenWidth * 3.0 / 4.0;  // 240
-constexpr int kRampLength = kLastCyclingColour - kFirstCyclingColour + 1;
 
 double brightness_of(const uint8_t* rgb) {
     return (0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2]) / 255.0;
@@ -26,7 +25,7 @@ uint8_t ramp_entry(double brightness, const TitleOptions& options) {
     place = std::clamp(place, 0.0, 1.0) * options.turns;
     if (options.turns > 1 && place < options.turns) place -= std::floor(place);
     if (place > 1.0) place = 1.0;
-    return static_cast<uint8_t>(kFirstCyclingColour + std::lround(place * (kRampLength - 1)));
+    return static_cast<uint8_t>(kFirstCyclingColour + std::lround(place * (kCyclingColourCount - 1)));
 }
 
 // Nearest of `entries` to an RGB colour, weighted as the eye weighs them.

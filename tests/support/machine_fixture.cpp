@@ -1,4 +1,4 @@
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -8,9 +8,44 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+namespace {
+
+// The headless host with a test's watch added to its turn.
+class WatchedHost : public Host {
+public:
+    WatchedHost(std::unique_ptr<Host> host, std::function<void()> watch)
+        : host_(std::move(host)), watch_(std::move(watch)) {}
+    uint64_t now_ns() override { return host_->now_ns(); }
+    void wait_until(uint64_t t_ns) override { host_->wait_until(t_ns); }
+    void idle() override { host_->idle(); }
+    void poll() override {
+        host_->poll();
+        watch_();
+    }
+    void video_mode_set(uint8_t mode) override { host_->video_mode_set(mode); }
+    void bell() override { host_->bell(); }
+    void program_ended(int exit_code) override { host_->program_ended(exit_code); }
+
+private:
+    std::unique_ptr<Host> host_;
+    std::function<void()> watch_;
+};
+
+}  // namespace
+
+void MachineTest::SetUp() {
+    HostOptions quiet = options();
+    quiet.terminal = false;
+    HeadlessOptions headless;
+    headless.keys = key_script();
+    boot_machine(std::make_unique<WatchedHost>(make_headless_host(quiet, headless), [this] { at_service_call(); }),
+                 quiet, dos_args());
+}
 
 std::string text_row(int row) {
     std::string out;

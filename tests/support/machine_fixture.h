@@ -16,13 +16,16 @@
 
 // Boots a headless machine (mode 03h, DOS palette, empty keyboard) before each
 // test and shuts it after. Override options() to change the host options,
-// key_script() to type keys as the headless --keys script does.
+// key_script() to type keys as the headless --keys script does, and
+// at_service_call() to watch the machine as a backend does, at every service
+// call the code under test makes (after the host's own turn).
 class MachineTest : public ::testing::Test {
 protected:
     virtual HostOptions options() const { return {}; }
     virtual std::vector<std::string> dos_args() const { return {}; }
     virtual std::string key_script() const { return {}; }
-    void SetUp() override { boot_headless_machine(options(), dos_args(), key_script()); }
+    virtual void at_service_call() {}
+    void SetUp() override;
     void TearDown() override { shut_machine(); }
 };
 
