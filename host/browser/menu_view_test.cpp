@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/platform/types.h"
-#include "common/testing/machine_fixture.h"
+#include "tests/support/machine_fixture.h"
 #include "reader/data/builtin_items.h"
 #include "reader/graphics/composition.h"
 #include "reader/graphics/palette_control.h"
