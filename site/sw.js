@@ -26,15 +26,13 @@ async function fetchChecked(name, digest) {
 }
 
 self.addEventListener('install', (event) => {
+  // Every file is fetched and checked before the cache is touched: a build
+  // that fails leaves nothing behind, and a later try of the same build
+  // (the copy completed) fills its cache afresh.
   event.waitUntil((async () => {
-    try {
-      const responses = await Promise.all(kFiles.map(([name, digest]) => fetchChecked(name, digest)));
-      const cache = await caches.open(kCache);
-      await Promise.all(kFiles.map(([name], i) => cache.put(name, responses[i])));
-    } catch (error) {
-      await caches.delete(kCache);
-      throw error;
-    }
+    const responses = await Promise.all(kFiles.map(([name, digest]) => fetchChecked(name, digest)));
+    const cache = await caches.open(kCache);
+    await Promise.all(kFiles.map(([name], i) => cache.put(name, responses[i])));
   })());
 });
 

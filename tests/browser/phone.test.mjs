@@ -225,7 +225,7 @@ async function waitForControl(page) {
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kHangMs });
 }
 
-test('offline: a second visit needs no network; a new build replaces the old one whole', { timeout: 300000 },
+test('offline: a second visit needs no network; a new build replaces the old one whole, a half-copied one is refused', { timeout: 300000 },
   async () => {
     const dir = tempDir('offline-site');
     const first = copySite(dir);
@@ -269,17 +269,30 @@ test('offline: a second visit needs no network; a new build replaces the old one
       assert.notEqual(second, first);
       await page.reload();
       await page.waitForSelector('#update:not([hidden])', { timeout: kHangMs });
-      await Promise.all([page.waitForEvent('load', { timeout: kHangMs }), page.getByRole('button', { name: 'Update the page' }).tap()]);
-      await waitForControl(page);
-      await page.waitForFunction((name) => caches.keys().then((keys) => keys.length === 1 && keys[0] === name),
-        `vorel-digest-${second}`, { timeout: kHangMs });
+      await page.evaluate(() => { window.vorelOldBuild = true; });
+      await page.getByRole('button', { name: 'Update the page' }).tap();
+      // The page loads itself again, under the new build's worker.
+      await page.waitForFunction(async (name) => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        return !window.vorelOldBuild && navigator.serviceWorker.controller !== null && !registration?.waiting &&
+          !registration?.installing && registration?.active?.state === 'activated' &&
+          (await caches.keys()).join() === name;
+      }, `vorel-digest-${second}`, { timeout: kHangMs, polling: 100 });
       await waitForStatus(page, (s) => s.program === 'intro' && s.framesShown > 0, 'the new build');
-      // Every file the page gets is the new build's, offline too.
-      await page.context().setOffline(true);
-      await page.reload();
-      await waitForStatus(page, (s) => s.program === 'intro' && s.framesShown > 0, 'the new build, offline');
-      const css = await page.evaluate(() => fetch('style.css').then((r) => r.text()));
-      assert.match(css, /build 2/);
+      // What the cache holds is the new build, file for file.
+      const held = await page.evaluate(async (name) => {
+        const cache = await caches.open(name);
+        const files = {};
+        for (const request of await cache.keys()) {
+          files[new URL(request.url).pathname.slice(1)] = (await (await cache.match(request)).arrayBuffer()).byteLength;
+        }
+        files['style.css'] = await (await cache.match('style.css')).text();
+        return files;
+      }, `vorel-digest-${second}`);
+      assert.match(held['style.css'], /build 2/);
+      for (const file of fs.readdirSync(dir).filter((f) => f !== 'sw.js' && f !== 'style.css')) {
+        assert.equal(held[file], fs.statSync(path.join(dir, file)).size, `${file} of the new build`);
+      }
       assert.deepEqual(page.errors, []);
       await page.context().close();
     } finally {
