@@ -32,6 +32,12 @@ inline void silence_vorel_issue() {
     std::cout.rdbuf(sink.rdbuf());
 }
 
+// What the tool has said since the sink was last emptied.
+inline std::string vorel_issue_messages() {
+    if (auto* buffer = dynamic_cast<std::stringbuf*>(std::cerr.rdbuf())) return buffer->str();
+    return {};
+}
+
 // Keeps the sink from growing over millions of runs.
 inline void empty_vorel_issue_sink() {
     if (auto* buffer = dynamic_cast<std::stringbuf*>(std::cerr.rdbuf())) buffer->str({});

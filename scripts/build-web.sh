@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the browser edition into build-web/site/: static files only (the
 # page, the two programs as JavaScript + WebAssembly, the sample issue).
-# The packers that turn the art into tables and the sample issue come from
-# the native build in build/, which is built as far as needed first.
+# The packers that turn the art into tables, the sample issue and the page's
+# facts about issue files (issue-facts.js) come from the native build in
+# build/, which is built as far as needed first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -10,7 +11,7 @@ jobs=${JOBS:-$(nproc)}
 bash scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j"$jobs" --target vorel-pack-runs vorel-pack-picture vorel-vga-font sample_issue
+cmake --build build -j"$jobs" --target vorel-pack-runs vorel-pack-picture vorel-vga-font vorel-site-facts sample_issue
 
 # Debian's emcc loads its JavaScript tools from the system's node modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -23,6 +24,7 @@ site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
 cp site/index.html site/style.css site/page.js site/text-rows.js site/favicon.svg "$site/"
+build/bin/vorel-site-facts > "$site/issue-facts.js"
 cp site/touch.js site/keypad.js site/layout.js site/offline.js site/reading.js site/manifest.webmanifest "$site/"
 # The app's icons (the manifest names them), from the desktop's icon.
 cp packaging/icons/vorel-digest.svg "$site/icon.svg"

@@ -4,8 +4,8 @@
 # Without a display (or with --headless) both run headless with a short demo
 # script: the screens it passes are saved as pictures in build/demo/, and the
 # viewer page it visited is printed. Other arguments go to both programs.
-# One line per stage; what the tools print goes to build/run.log, whose end
-# is shown when a stage fails.
+# One line per stage (the build's shows its progress); what the tools print
+# goes to build/run.log, whose end is shown when a stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,11 +33,42 @@ stage() {
   fi
 }
 
+# build_stage TITLE COMMAND...: as stage, for a build that takes minutes on a
+# slow machine: on a terminal its line shows Ninja's step count ("41/118") as
+# the build goes, rewritten in place.
+build_stage() {
+  local title=$1 start=$SECONDS status
+  shift
+  printf '%s ... ' "$title"
+  set +e
+  "$@" 2>&1 | tee -a "$log" | {
+    if [ -t 1 ]; then
+      while IFS= read -r line; do
+        if [[ $line =~ ^\[([0-9]+)/([0-9]+)\] ]]; then
+          printf '\r\033[K%s ... %s/%s' "$title" "${BASH_REMATCH[1]}" "${BASH_REMATCH[2]}"
+        fi
+      done
+      printf '\r\033[K%s ... ' "$title"
+    else
+      cat >/dev/null
+    fi
+  }
+  status=${PIPESTATUS[0]}
+  set -e
+  if [ "$status" -eq 0 ]; then
+    echo "done ($((SECONDS - start)) s)"
+  else
+    echo "failed; the end of $log:"
+    tail -n 25 "$log"
+    exit 1
+  fi
+}
+
 stage "Debian packages for building and running" bash scripts/install-deps.sh run
 installed=$(sed -n 's/^Installing: //p' "$log")
 [ -z "$installed" ] || echo "  installed: $installed"
 stage "Configuring the build in build/" cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-stage "Building reader, intro and the sample issue" \
+build_stage "Building reader, intro and the sample issue" \
   cmake --build build -j"$(nproc)" --target reader intro sample_issue
 
 if ! $headless && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then

@@ -11,9 +11,12 @@ import { startLayout } from './layout.js';
 import { startOffline } from './offline.js';
 import { startReading } from './reading.js';
 
-// An issue came on a floppy disk: anything larger than a 1.44 MB disk is not
-// an issue, and the page refuses it before the reader sees it.
-const kMaxIssueBytes = 1474560;
+// What an issue file is, from the programs' own definitions (made at build
+// time by tools/site-facts): the largest one the reader can use, which the
+// page refuses to open before the reader sees it, in the words vorel-issue
+// and the desktop reader use; its signature and its head.
+import { kMaxIssueBytes, kIssueHeadBytes, kIssueSignature, issueTooLarge, groupedDigits } from './issue-facts.js';
+
 // Where the issue lies in the module's file system; --data tells the reader.
 const kIssuePath = '/issue.dat';
 const kSampleIssue = 'Vorel.dat';
@@ -414,6 +417,7 @@ class Run {
 let current = null;
 let issueBytes = null;  // what the reader gets as its data file
 let issueChosen = false;  // the user opened or dropped one: the start issue stays out
+let issueProblem = null;  // why the chosen file is no issue, said when the reader gives up on it
 
 function startRun(name, onEnd) {
   if (current) current.stop();
@@ -432,6 +436,9 @@ function runReader() {
 }
 
 function readerEnded() {
+  // The DOS screen says "Error Loading Vorel.Dat" or a run-time error; the
+  // page says what is wrong with the file, by its name.
+  if (issueProblem && status.exitCode !== 0) showMessage(issueProblem);
   restartButton.hidden = false;
 }
 
@@ -570,11 +577,25 @@ const pageApi = {
 
 // ------------------------------------------------------------------ issues
 
+// What is wrong with a file that is no issue at all, or null.
+function notAnIssue(name, bytes) {
+  const signed = bytes.length >= kIssueSignature.length &&
+    kIssueSignature.every((byte, i) => bytes[i] === byte);
+  if (!signed) {
+    return `${name} is not a Vorel Digest issue: it does not begin with the signature ` +
+      'every issue file begins with ("Vorel Digest Dat File").';
+  }
+  if (bytes.length < kIssueHeadBytes) {
+    return `${name} is cut short: it has ${groupedDigits(bytes.length)} bytes, and an issue's signature, ` +
+      `directory and title picture alone take ${groupedDigits(kIssueHeadBytes)}.`;
+  }
+  return null;
+}
+
 async function useIssueFile(file) {
   clearMessage();
   if (file.size > kMaxIssueBytes) {
-    showMessage(`${file.name} is ${file.size.toLocaleString()} bytes: too large for an issue ` +
-      `(at most ${kMaxIssueBytes.toLocaleString()} bytes, a 1.44 MB floppy disk).`);
+    showMessage(issueTooLarge(file.name, file.size));
     canvas.focus();
     return;
   }
@@ -588,6 +609,7 @@ async function useIssueFile(file) {
   }
   issueBytes = bytes;
   issueChosen = true;
+  issueProblem = notAnIssue(file.name, bytes);
   showMessage(`Reading ${file.name}.`, 'note');
   runReader();
 }
@@ -633,9 +655,7 @@ async function loadStartIssue() {
     const response = await fetch(file);
     if (!response.ok) throw new Error(`${response.status} ${response.statusText}`.trim());
     const bytes = new Uint8Array(await response.arrayBuffer());
-    if (bytes.length > kMaxIssueBytes) {
-      throw new Error(`${bytes.length.toLocaleString()} bytes is too large for an issue`);
-    }
+    if (bytes.length > kMaxIssueBytes) throw new Error(issueTooLarge(file, bytes.length));
     return bytes;
   };
   let bytes;
@@ -661,6 +681,7 @@ for (const [id, action] of [['fullscreen', toggleFullscreen], ['screenshot', sav
 
 function main() {
   performance.mark('vorel:page started');
+  document.getElementById('max-issue-size').textContent = `${groupedDigits(kMaxIssueBytes)} bytes`;
   startReading();
   startLayout(pageApi);
   startKeypad(pageApi);

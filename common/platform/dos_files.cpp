@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <string>
 
+#include "common/issue_format/issue_size.h"
 #include "common/platform/machine.h"
 #include "common/platform/session.h"
 
@@ -62,6 +63,13 @@ int16_t open_host_file(DosFile& file, std::string_view name, DosAccess access) {
     struct stat status {};
     if (fstat(handle, &status) != 0 || S_ISDIR(status.st_mode)) {
         close(handle);
+        return kDosAccessDenied;
+    }
+    // No issue is larger than the reader can show; a larger file is not one
+    // (and would be read to its end).
+    if (data_file && status.st_size > kMaxIssueFileBytes) {
+        close(handle);
+        session().data_file_too_large = static_cast<uint64_t>(status.st_size);
         return kDosAccessDenied;
     }
     file.handle = handle;

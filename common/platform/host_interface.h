@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+// The nominal free conventional memory of a 640 KiB PC with DOS loaded: what
+// a program has without --mem.
+constexpr int32_t kDefaultMemory = 540000;
+
 // The host options every backend shares; a backend's own options are its own
 // (Backend::declare_options).
 struct HostOptions {

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/issue_format/issue_size.h"
 #include "common/platform/machine.h"
 #include "common/platform/session.h"
 
@@ -33,6 +34,7 @@ void begin_session(const HostOptions& options, const std::vector<std::string>& d
     s.default_pace = info ? info->default_pace : 0;
     s.data_file = info && info->data_file ? info->data_file : "";
     s.data_file_missing = false;
+    s.data_file_too_large = 0;
     s.host = std::move(host);
     s.heap_blocks.clear();
     s.open_handles.clear();
@@ -57,6 +59,11 @@ void end_session() {
 // the host adds where it looked.
 void explain_missing_data_file(const ProgramInfo& info) {
     const Session& s = session();
+    if (s.data_file_too_large > 0) {
+        const std::string name = s.options.data_path.empty() ? s.data_file : s.options.data_path;
+        std::fprintf(stderr, "%s: %s\n", info.name, issue_too_large(name, s.data_file_too_large).c_str());
+        return;
+    }
     if (!s.data_file_missing) return;
     if (!s.options.data_path.empty()) {
         std::fprintf(stderr, "%s: no file %s (given with --data)\n", info.name, s.options.data_path.c_str());

@@ -26,6 +26,7 @@ struct Session {
     int32_t default_pace = 0;
     std::string data_file;  // the DOS name that options.data_path stands behind
     bool data_file_missing = false;  // an open of that name found no file
+    uint64_t data_file_too_large = 0;  // the size of a data file refused as too large
     std::map<uint8_t*, HeapBlock> heap_blocks;
     std::vector<int> open_handles;
     FILE* trace = nullptr;
@@ -56,6 +57,3 @@ void load_mode_memory(Machine& m, uint8_t mode);
 
 // Puts right what a program left: timer vector, files, heap.
 void release_program_resources();
-
-// The nominal free conventional memory of a 640 KiB PC with DOS loaded.
-constexpr int32_t kDefaultMemory = 540000;

@@ -27,6 +27,7 @@ TEST_P(FillLinePool, SizeFollowsTheHeapBudget) {
     ASSERT_EQ(mem_available(), c.heap_bytes);
     fill_line_pool();
     EXPECT_EQ(line_pool.size, c.lines);
+    EXPECT_EQ(pool_lines_for(c.heap_bytes), c.lines) << "the count the tools use";
     EXPECT_EQ(mem_available(), c.left_free);
     for (int32_t i = 1; i <= line_pool.size; ++i) {
         for (int32_t k = 1; k <= kLineBytes; ++k) ASSERT_EQ((*line_pool.lines[i])[k], 0);
@@ -37,7 +38,8 @@ TEST_P(FillLinePool, SizeFollowsTheHeapBudget) {
 
 INSTANTIATE_TEST_SUITE_P(Budgets, FillLinePool,
                          ::testing::Values(PoolCase{100 * 80, 99, 80}, PoolCase{100 * 80 + 1, 100, 1},
-                                           PoolCase{500000, 2048, 500000 - 2048 * 80}));
+                                           PoolCase{500000, 2048, 500000 - 2048 * 80}, PoolCase{80, 0, 80},
+                                           PoolCase{81, 1, 1}));
 
 using LinePoolTest = MachineTest;
 

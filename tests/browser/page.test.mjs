@@ -4,6 +4,7 @@
 // where the screen holds still.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
@@ -169,7 +170,9 @@ test('an issue opened, dropped or linked is read; a broken file shows the DOS er
     // Too large to be an issue: refused in the page, nothing restarts.
     await page.setInputFiles('#file', { name: 'huge.dat', mimeType: 'application/octet-stream',
       buffer: Buffer.alloc(1474561) });
-    assert.match(await page.textContent('#message'), /too large/);
+    assert.equal(await page.textContent('#message'), 'huge.dat: 1,474,561 bytes, larger than an issue file can be ' +
+      '(at most 567,858 bytes: the title picture and three sections of 2048 lines of 80 columns, all that the ' +
+      'reader can show)');
     assert.equal((await pageStatus(page)).ended, true);
 
     // The page recovers: a good issue picked next opens.
@@ -215,6 +218,54 @@ test('an issue opened, dropped or linked is read; a broken file shows the DOS er
       linkedSite.close();
     }
   });
+
+test('one size limit with the desktop: the largest issue opens, one byte more is refused in the same words; ' +
+  'a file that is no issue is named beside the DOS error', { timeout: 300000 }, async () => {
+  const dir = tempDir('limit');
+  // Three sections of 2048 lines of 80 columns: the largest issue there is.
+  const full = `${'x'.repeat(80)}\r\n`.repeat(2048);
+  const edge = buildIssue(dir, 'edge.dat', 79, { article: full, newsletter: full, memberlist: full });
+  assert.equal(fs.statSync(edge).size, 567858);
+  const over = path.join(dir, 'over.dat');
+  fs.writeFileSync(over, Buffer.concat([fs.readFileSync(edge), Buffer.from('!')]));
+  // The words vorel-issue info and the desktop reader use for it.
+  const info = spawnSync(path.join(binDir, 'vorel-issue'), ['info', 'over.dat'], { cwd: dir, encoding: 'utf8' });
+  const words = /^problem: (over\.dat: 567,859 bytes, .*)$/m.exec(info.stdout)?.[1];
+  assert.ok(words, info.stdout);
+  const desktop = spawnSync(path.join(binDir, 'reader'), ['--headless', '--data', 'over.dat'],
+    { cwd: dir, encoding: 'utf8', timeout: 60000 });
+  assert.equal(desktop.stderr, `reader: ${words}\n`);
+
+  const page = await openPage(browser, site.url);
+  await waitForStatus(page, (s) => s.program === 'intro' && s.framesShown > 0, 'the intro');
+  await page.click('#screen');
+  await page.setInputFiles('#file', over);
+  await page.waitForFunction(() => !document.getElementById('message').hidden);
+  assert.equal(await page.textContent('#message'), words);
+  assert.equal((await pageStatus(page)).program, 'intro', 'the intro plays on');
+
+  // One byte less: the reader opens it and shows its menu as on the desktop.
+  await page.setInputFiles('#file', edge);
+  await expectScreen(page, 'edge', menuDumps(edge, 'edge'));
+  await toMenu(page, 'edge');
+
+  // No issue at all, and an issue cut short: the DOS screen's own error, and
+  // beside it a line naming the file.
+  const letter = path.join(dir, 'letter.txt');
+  fs.writeFileSync(letter, 'Dear editor,\r\nplease find my article attached.\r\n');
+  await page.setInputFiles('#file', letter);
+  let status = await waitForStatus(page, (s) => s.ended && /Error Loading/.test(s.lastText), 'the reader to give up');
+  assert.equal(await page.textContent('#message'), 'letter.txt is not a Vorel Digest issue: it does not begin ' +
+    'with the signature every issue file begins with ("Vorel Digest Dat File").');
+  const cut = path.join(dir, 'cut.dat');
+  fs.writeFileSync(cut, fs.readFileSync(edge).subarray(0, 30000));
+  await page.setInputFiles('#file', cut);
+  status = await waitForStatus(page, (s) => s.ended && /Runtime error 100/.test(s.lastText), 'the reader to stop');
+  assert.equal(await page.textContent('#message'), 'cut.dat is cut short: it has 30,000 bytes, and an issue\'s ' +
+    'signature, directory and title picture alone take 64,050.');
+  assert.equal(status.exitCode, 100);
+  assert.deepEqual(page.errors, []);
+});
 
 test('without scripts or without WebAssembly the page says so', { timeout: 120000 }, async () => {
   const noScripts = await openPage(browser, site.url, undefined, { javaScriptEnabled: false });

@@ -140,11 +140,17 @@ TEST_F(VorelIssue, RgbPictureIsRefusedSayingWhatIsAccepted) {
     EXPECT_FALSE(exists("Vorel.dat"));
 }
 
-TEST_F(VorelIssue, WideLineIsOnlyAWarning) {
+// A wide line wraps; with --no-wrap it is kept, and only warned about.
+TEST_F(VorelIssue, WideLineWrapsOrIsOnlyAWarning) {
     write_file(dir_ + "/wide.txt", "short\n" + std::string(85, 'x') + "\n");
-    const ProcessResult result = build("Vorel.dat", "title.png", "wide.txt");
-    EXPECT_EQ(result.exit_code, 0) << result.err;
-    EXPECT_NE(result.err.find("warning: wide.txt:2: 85 columns"), std::string::npos) << result.err;
+    const ProcessResult wrapped = build("Vorel.dat", "title.png", "wide.txt");
+    EXPECT_EQ(wrapped.exit_code, 0) << wrapped.err;
+    EXPECT_EQ(wrapped.err.find("warning: wide.txt"), std::string::npos) << wrapped.err;
+    EXPECT_NE(wrapped.err.find("wide.txt: 1 line wider than 80 columns wrapped"), std::string::npos) << wrapped.err;
+    const ProcessResult kept = tool({"build", "-o", "Kept.dat", "--number", "12", "--title", "title.png", "--article",
+                                     "wide.txt", "--newsletter", "b.txt", "--memberlist", "c.txt", "--no-wrap"});
+    EXPECT_EQ(kept.exit_code, 0) << kept.err;
+    EXPECT_NE(kept.err.find("warning: wide.txt:2: 1 line wider than 80 columns"), std::string::npos) << kept.err;
 }
 
 TEST_F(VorelIssue, InfoSaysTheReaderWillShowAGoodFile) {
@@ -160,13 +166,19 @@ TEST_F(VorelIssue, InfoSaysTheReaderWillShowAGoodFile) {
     EXPECT_TRUE(info.out.ends_with("\nthe reader will show this file as intended\n")) << info.out;
 }
 
-// A tab in a text is worth a warning; after extract it is the circle the
-// reader shows, and building the extracted text again warns of nothing.
+// A tab kept with --keep-tabs is worth a warning; after extract it is the
+// circle the reader shows, and building the extracted text again warns of
+// nothing. Without --keep-tabs it becomes spaces.
 TEST_F(VorelIssue, ExtractedTabBuildsAgainWithoutAWarning) {
     write_file(dir_ + "/tab.txt", "name\tscore\n");
-    const ProcessResult first = build("Vorel.dat", "title.png", "tab.txt");
+    const ProcessResult spaces = build("Spaces.dat", "title.png", "tab.txt");
+    ASSERT_EQ(spaces.exit_code, 0) << spaces.err;
+    ASSERT_EQ(tool({"extract", "Spaces.dat", "spaces"}).exit_code, 0);
+    EXPECT_EQ(read_file(dir_ + "/spaces/article.txt"), "name    score\n");
+    const ProcessResult first = tool({"build", "-o", "Vorel.dat", "--number", "12", "--title", "title.png", "--article",
+                                      "tab.txt", "--newsletter", "b.txt", "--memberlist", "c.txt", "--keep-tabs"});
     ASSERT_EQ(first.exit_code, 0) << first.err;
-    EXPECT_NE(first.err.find("warning: tab.txt:1:5: tab"), std::string::npos) << first.err;
+    EXPECT_NE(first.err.find("warning: tab.txt:1:5: 1 tab kept"), std::string::npos) << first.err;
     ASSERT_EQ(tool({"extract", "Vorel.dat", "out"}).exit_code, 0);
     EXPECT_EQ(read_file(dir_ + "/out/article.txt"), "name\u25CBscore\n");
     const ProcessResult again = build("Vorel2.dat", "title.png", "out/article.txt");
@@ -215,6 +227,7 @@ TEST_F(VorelIssue, UsageErrorsExitWith2) {
         {"frobnicate"},
         {"info"},
         {"info", "a", "b"},
+        {"info", "--stand-ins", "a"},
         {"extract", "Vorel.dat"},
         {"build", "-o", "x.dat"},
         {"build", "-o", "x.dat", "--number", "12", "--title", "title.png", "--article", "a.txt", "--newsletter",
@@ -241,11 +254,9 @@ TEST_F(VorelIssue, EveryCommandHasItsHelp) {
         std::vector<std::string> args;
         const char* mentions;
     } cases[] = {
-        {{"--help"}, "COMMAND --help"},
-        {{"build", "--help"}, "Usage: vorel-issue build"},
-        {{"build", "--help"}, "--memberlist"},
-        {{"info", "--help"}, "Usage: vorel-issue info [OPTIONS] FILE"},
-        {{"extract", "--help"}, "Usage: vorel-issue extract [OPTIONS] FILE DIR"},
+        {{"--help"}, "COMMAND --help"},        {{"build", "--help"}, "Usage: vorel-issue build"},
+        {{"build", "--help"}, "--memberlist"}, {{"info", "--help"}, "Usage: vorel-issue info [OPTIONS] [FILE]"},
+        {{"info", "--help"}, "--stand-ins"},   {{"extract", "--help"}, "Usage: vorel-issue extract [OPTIONS] FILE DIR"},
     };
     for (const auto& c : cases) {
         const ProcessResult help = tool(c.args);

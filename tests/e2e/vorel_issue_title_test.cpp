@@ -215,6 +215,19 @@ TEST_F(VorelIssueTitle, BadInputsAreRefusedAndWriteNothing) {
         EXPECT_NE(result.err.find(c.mentions), std::string::npos) << c.name << "\n" << result.err;
         EXPECT_EQ(file_count(), before) << c.name;
     }
+    // The output is a PNG, whatever it is called: another format's name is
+    // refused before anything is read or written.
+    write_file(dir_ + "/photo.jpg", photo);
+    for (const std::vector<std::string>& names : std::vector<std::vector<std::string>>{
+             {"-o", "t.jpg"}, {"-o", "t.JPEG"}, {"-o", "t.png", "--preview", "p.png"}}) {
+        std::vector<std::string> args = {"title", "photo.jpg"};
+        args.insert(args.end(), names.begin(), names.end());
+        const size_t before = file_count();
+        const ProcessResult result = tool(args);
+        EXPECT_EQ(result.exit_code, 2) << names[1] << "\n" << result.err;
+        EXPECT_NE(result.err.find("names another format; this is written as a"), std::string::npos) << result.err;
+        EXPECT_EQ(file_count(), before);
+    }
     const ProcessResult missing = tool({"title", "missing.png", "-o", "title.png"});
     EXPECT_EQ(missing.exit_code, 1);
     EXPECT_NE(missing.err.find("missing.png"), std::string::npos) << missing.err;

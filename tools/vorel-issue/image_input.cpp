@@ -61,7 +61,18 @@ void jpeg_message(j_common_ptr info, int level) {
     if (level < 0) jpeg_fail(info);
 }
 
-bool decode_jpeg(std::string_view bytes, RgbImage& image, std::string& error, int64_t max_pixels) {
+// The largest reduction libjpeg offers (it scales by scale_num/8 while it
+// decodes) that keeps the picture at least `at_least_width` x `at_least_height`.
+unsigned reduction_for(int64_t width, int64_t height, int at_least_width, int at_least_height) {
+    unsigned denominator = 1;
+    while (denominator < 8 && (width + 2 * denominator - 1) / (2 * denominator) >= at_least_width &&
+           (height + 2 * denominator - 1) / (2 * denominator) >= at_least_height)
+        denominator *= 2;
+    return denominator;
+}
+
+bool decode_jpeg(std::string_view bytes, RgbImage& image, std::string& error, int64_t max_pixels, int at_least_width,
+                 int at_least_height) {
     jpeg_decompress_struct info{};
     JpegError state{};
     info.err = jpeg_std_error(&state.manager);
@@ -83,6 +94,10 @@ bool decode_jpeg(std::string_view bytes, RgbImage& image, std::string& error, in
         return false;
     }
     info.out_color_space = JCS_RGB;
+    if (at_least_width > 0 && at_least_height > 0) {
+        info.scale_num = 1;
+        info.scale_denom = reduction_for(width, height, at_least_width, at_least_height);
+    }
     jpeg_start_decompress(&info);
     if (info.output_components != 3) {
         jpeg_destroy_decompress(&info);
@@ -103,7 +118,8 @@ bool decode_jpeg(std::string_view bytes, RgbImage& image, std::string& error, in
 
 }  // namespace
 
-bool decode_image(std::string_view bytes, RgbImage& image, std::string& error, int64_t max_pixels) {
+bool decode_image(std::string_view bytes, RgbImage& image, std::string& error, int64_t max_pixels, int at_least_width,
+                  int at_least_height) {
     image = {};
     bool decoded = false;
     if (bytes.empty()) {
@@ -111,7 +127,7 @@ bool decode_image(std::string_view bytes, RgbImage& image, std::string& error, i
     } else if (bytes.starts_with(kPngSignature)) {
         decoded = decode_png(bytes, image, error, max_pixels);
     } else if (bytes.starts_with(kJpegSignature)) {
-        decoded = decode_jpeg(bytes, image, error, max_pixels);
+        decoded = decode_jpeg(bytes, image, error, max_pixels, at_least_width, at_least_height);
     } else {
         error = "not a PNG or JPEG picture";
     }

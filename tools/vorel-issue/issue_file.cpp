@@ -4,6 +4,7 @@
 
 #include "reader/data/builtin_items.h"
 #include "tools/vorel-issue/issue_text.h"
+#include "tools/vorel-issue/reader_layout.h"
 
 namespace {
 
@@ -69,10 +70,10 @@ IssueReport examine_issue(std::string_view file) {
         const int64_t from = std::clamp<int64_t>(start, 0, static_cast<int64_t>(file.size()));
         const int64_t to = std::clamp<int64_t>(end, from, static_cast<int64_t>(file.size()));
         section.bytes = file.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
-        section.lines = count_reader_lines(section.bytes);
-        if (section.lines > kMaxPoolLines)
-            report.notes.push_back(name + " has " + std::to_string(section.lines) +
-                                   " lines; the reader shows at most the first " + std::to_string(kMaxPoolLines));
+        const SectionLayout layout = lay_out_section(section.bytes);
+        section.lines = layout.lines;
+        for (std::string problem : {cut_lines_problem(name, layout), pool_problem(name, layout)})
+            if (!problem.empty()) report.problems.push_back(problem);
     }
     return report;
 }

@@ -15,16 +15,41 @@ struct TextNote {
     std::string message;
 };
 
+// How text as people type it becomes what the viewer shows.
+struct TextOptions {
+    bool strict = false;  // a character with a stand-in is an error all the same
+    int tab_size = 8;  // a tab moves to the next multiple of this column count
+    bool keep_tabs = false;  // a tab stays byte 09h, which the viewer shows as a circle
+    bool wrap = true;  // lines wider than the viewer wrap at word boundaries
+};
+
+// One stand-in used: the characters it replaced, in order of first use.
+struct ReplacementCount {
+    std::string replacement;
+    std::vector<char32_t> characters;
+    long count = 0;
+};
+
 struct PcText {
     std::string bytes;  // code page 437, CR LF line ends
     std::vector<TextNote> errors;  // any error: the text cannot be used
     std::vector<TextNote> warnings;  // usable, but the reader shows it otherwise
+    std::vector<ReplacementCount> replacements;  // in order of first use
+    long tabs = 0;  // tabs met, expanded or kept
+    long wrapped_lines = 0;  // lines of the text wider than the viewer, wrapped
+    long lines_added = 0;  // the continuation lines that wrapping made
 };
 
 // Converts UTF-8 text (LF or CR LF line ends, an optional byte order mark) to
-// code page 437 with CR LF line ends. Characters the reader cannot show are
-// errors; lines wider than the screen and tabs are warnings.
-PcText utf8_to_pc_text(std::string_view utf8);
+// code page 437 with CR LF line ends. A character code page 437 lacks
+// becomes its stand-in (stand_ins.h), or is an error when it has none or
+// the options are strict; tabs become spaces and wide lines wrap unless the
+// options keep them, each then one warning with the count.
+PcText utf8_to_pc_text(std::string_view utf8, const TextOptions& options = {});
+
+// What a conversion changed, one line each: the replacements, the tabs, the
+// wrapped lines ("12 characters replaced: “ ” → \" ×8, — → - ×4").
+std::vector<std::string> text_summary(const PcText& text, const TextOptions& options);
 
 // Converts a section's bytes back to UTF-8, CR LF becoming LF.
 std::string pc_text_to_utf8(std::string_view pc_text);

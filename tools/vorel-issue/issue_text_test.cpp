@@ -41,7 +41,6 @@ TEST(IssueText, UnshowableCharactersAreErrorsWithLineAndColumn) {
     } cases[] = {
         {"euro sign", "ok\nprice 5\u20AC\n", 2, 8, "U+20AC"},
         {"emoji after accents", "\u00E9\u00E9\U0001F600", 1, 3, "U+1F600"},
-        {"bullet is the bell byte", "\u2022 item", 1, 1, "control byte"},
         {"inverse square is backspace", "x\u25D8", 1, 2, "control byte"},
         {"note is carriage return", "\u266A", 1, 1, "control byte"},
         {"inverse circle is line feed", "\u25D9", 1, 1, "control byte"},
@@ -59,18 +58,155 @@ TEST(IssueText, UnshowableCharactersAreErrorsWithLineAndColumn) {
     }
 }
 
-TEST(IssueText, WideLinesAndTabsAreWarnings) {
+// The lines the viewer gets, each back in UTF-8 for reading.
+std::vector<std::string> viewer_lines(const std::string& pc) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (;;) {
+        const size_t end = pc.find("\r\n", from);
+        lines.push_back(pc_text_to_utf8(pc.substr(from, end == std::string::npos ? std::string::npos : end - from)));
+        if (end == std::string::npos) return lines;
+        from = end + 2;
+    }
+}
+
+TextOptions with(void (*change)(TextOptions&)) {
+    TextOptions options;
+    change(options);
+    return options;
+}
+
+// Text as people type it, through the default options and each switch.
+TEST(IssueText, TypedTextBecomesViewerLines) {
+    const std::string words = "   Members met in the hall on Friday and talked about the disk until late at night";
+    const std::string long_word(100, 'x');
+    const TextOptions defaults;
+    const TextOptions strict = with([](TextOptions& o) { o.strict = true; });
+    const TextOptions keep_tabs = with([](TextOptions& o) { o.keep_tabs = true; });
+    const TextOptions tab_4 = with([](TextOptions& o) { o.tab_size = 4; });
+    const TextOptions no_wrap = with([](TextOptions& o) { o.wrap = false; });
+    const struct {
+        const char* name;
+        std::string text;
+        TextOptions options;
+        std::vector<std::string> lines;
+        size_t warnings;
+        size_t errors;
+    } cases[] = {
+        {"curly quotes and apostrophe",
+         "\u201CHi\u201D, it\u2019s \u2018ok\u2019",
+         defaults,
+         {"\"Hi\", it's 'ok'"},
+         0,
+         0},
+        {"dashes, minus and ellipsis", "a \u2013 b \u2014 c \u2212 1\u2026", defaults, {"a - b - c - 1..."}, 0, 0},
+        {"primes", "5\u2032 10\u2033", defaults, {"5' 10\""}, 0, 0},
+        {"unicode spaces; no-break space is in code page 437",
+         "a\u2009b\u202Fc\u00A0d",
+         defaults,
+         {"a b c\u00A0d"},
+         0,
+         0},
+        {"invisible characters dropped", "co\u00ADop\u200Bera\uFEFFtive", defaults, {"cooperative"}, 0, 0},
+        {"bullet becomes the bullet operator", "\u2022 item", defaults, {"\u2219 item"}, 0, 0},
+        {"signs", "\u00A9 Vorel\u2122 3\u00D74", defaults, {"(c) VorelTM 3x4"}, 0, 0},
+        {"no stand-in: still an error", "5\u20AC", defaults, {"5"}, 0, 1},
+        {"strict: every stand-in an error", "\u201CHi\u201D \u2014", strict, {"Hi "}, 0, 3},
+        {"tabs to the next multiple of 8",
+         "Name\tRole\n\tx\nabcdefgh\ty",
+         defaults,
+         {"Name    Role", "        x", "abcdefgh        y"},
+         0,
+         0},
+        {"tab size 4", "ab\tc\td", tab_4, {"ab  c   d"}, 0, 0},
+        {"tabs kept: one warning for all", "a\tb\tc", keep_tabs, {"a\u25CBb\u25CBc"}, 1, 0},
+        {"a line of 80 stays", std::string(80, 'e'), defaults, {std::string(80, 'e')}, 0, 0},
+        {"wrapped at a word, indentation kept",
+         words,
+         defaults,
+         {"   Members met in the hall on Friday and talked about the disk until late at", "   night"},
+         0,
+         0},
+        {"a tab's indentation kept too",
+         "\t" + words.substr(3) + " again and again",
+         defaults,
+         {"        Members met in the hall on Friday and talked about the disk until late",
+          "        at night again and again"},
+         0,
+         0},
+        {"a word wider than the screen is cut",
+         "a " + long_word,
+         defaults,
+         {"a", std::string(80, 'x'), std::string(20, 'x')},
+         0,
+         0},
+        {"too wide only by trailing spaces",
+         std::string(78, 'e') + "     \nz",
+         defaults,
+         {std::string(78, 'e'), "z"},
+         0,
+         0},
+        {"no wrap: kept, one warning for all", words + "\n" + words, no_wrap, {words, words}, 1, 0},
+        {"line ends kept", "a\n\nb\n", defaults, {"a", "", "b", ""}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const PcText text = utf8_to_pc_text(c.text, c.options);
+        EXPECT_EQ(viewer_lines(text.bytes), c.lines) << c.name;
+        EXPECT_EQ(text.warnings.size(), c.warnings) << c.name;
+        EXPECT_EQ(text.errors.size(), c.errors) << c.name;
+    }
+}
+
+TEST(IssueText, OneSummaryLinePerKindOfChange) {
+    const TextOptions defaults;
+    const std::string wide = "a " + std::string(79, 'b') + " c " + std::string(79, 'd');
+    const PcText text =
+        utf8_to_pc_text("\u201Ca\u201D \u201Cb\u201D \u2014 c\u2026\n\tx\ty\n" + wide + "\n" + wide, defaults);
+    EXPECT_EQ(text_summary(text, defaults), (std::vector<std::string>{
+                                                "6 characters replaced: \u201C \u201D \u2192 \" \u00D74, "
+                                                "\u2014 \u2192 - \u00D71, \u2026 \u2192 ... \u00D71",
+                                                "2 tabs turned into spaces (tab stops every 8 columns)",
+                                                "2 lines wider than 80 columns wrapped at word boundaries "
+                                                "(6 lines added)",
+                                            }));
+    const PcText spaces = utf8_to_pc_text("a\u2009b\u00ADc");
+    EXPECT_EQ(
+        text_summary(spaces, defaults),
+        std::vector<std::string>{"2 characters replaced: U+2009 \u2192 space \u00D71, U+00AD \u2192 nothing \u00D71"});
+    EXPECT_TRUE(text_summary(utf8_to_pc_text("plain\n"), defaults).empty());
+}
+
+// Where a switch keeps a thing, the one warning says how many and where the
+// first is; --strict says what the stand-in would have been.
+TEST(IssueText, WarningsAndStrictErrorsNameThePlace) {
+    const TextOptions keep = [] {
+        TextOptions o;
+        o.keep_tabs = true;
+        o.wrap = false;
+        return o;
+    }();
     const std::string wide(81, 'w');
-    const std::string exact(80, 'e');
-    const PcText text = utf8_to_pc_text(exact + "\n" + wide + "\n\u2550" + exact + "\na\tb");
+    const PcText text = utf8_to_pc_text("ok\n" + wide + "\nx\ty\n" + wide + "ww\t", keep);
     EXPECT_TRUE(text.errors.empty());
-    ASSERT_EQ(text.warnings.size(), 3u);
-    EXPECT_EQ(text.warnings[0].line, 2);
-    EXPECT_NE(text.warnings[0].message.find("81 columns"), std::string::npos);
-    EXPECT_EQ(text.warnings[1].line, 3);  // a box character takes one column
-    EXPECT_EQ(text.warnings[2].line, 4);
-    EXPECT_EQ(text.warnings[2].column, 2);
-    EXPECT_EQ(text.bytes.substr(text.bytes.size() - 3), "a\tb");
+    ASSERT_EQ(text.warnings.size(), 2u);
+    EXPECT_EQ(text.warnings[0].line, 3);
+    EXPECT_EQ(text.warnings[0].column, 2);
+    EXPECT_NE(text.warnings[0].message.find("2 tabs"), std::string::npos) << text.warnings[0].message;
+    EXPECT_EQ(text.warnings[1].line, 2);
+    EXPECT_NE(text.warnings[1].message.find("2 lines wider than 80 columns"), std::string::npos);
+    EXPECT_NE(text.warnings[1].message.find("widest 84"), std::string::npos) << text.warnings[1].message;
+
+    TextOptions strict;
+    strict.strict = true;
+    const PcText errors = utf8_to_pc_text("ok\n \u2014 \u2022", strict);
+    ASSERT_EQ(errors.errors.size(), 2u);
+    EXPECT_EQ(errors.errors[0].line, 2);
+    EXPECT_EQ(errors.errors[0].column, 2);
+    EXPECT_NE(errors.errors[0].message.find("has no code page 437 character"), std::string::npos);
+    EXPECT_NE(errors.errors[0].message.find("becomes -"), std::string::npos) << errors.errors[0].message;
+    EXPECT_NE(errors.errors[1].message.find("control byte and does not show; use \u2219 or \u00B7 for a bullet"),
+              std::string::npos)
+        << errors.errors[1].message;
 }
 
 // Byte 09h comes back from extract as its glyph; built again, it is the same
@@ -96,7 +232,9 @@ TEST(IssueText, EveryShowableByteSurvivesTheRoundTrip) {
     std::string pc;
     for (int code = 1; code < 256; ++code)
         if (code != 7 && code != 8 && code != 9 && code != 10 && code != 13) pc += static_cast<char>(code);
-    const PcText back = utf8_to_pc_text(pc_text_to_utf8(pc));
+    TextOptions one_line;
+    one_line.wrap = false;
+    const PcText back = utf8_to_pc_text(pc_text_to_utf8(pc), one_line);
     EXPECT_TRUE(back.errors.empty());
     EXPECT_EQ(back.bytes, pc);
 }

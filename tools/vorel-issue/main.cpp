@@ -10,14 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "common/issue_format/issue_size.h"
 #include "common/platform/types.h"
 #include "host/png/png_io.h"
 #include "reader/graphics/palette_control.h"
 #include "tools/cli/tool_cli.h"
 #include "tools/files/file_io.h"
 #include "tools/vorel-issue/issue_file.h"
+#include "tools/vorel-issue/build_cli.h"
 #include "tools/vorel-issue/image_input.h"
 #include "tools/vorel-issue/issue_text.h"
+#include "tools/vorel-issue/reader_layout.h"
+#include "tools/vorel-issue/stand_ins.h"
 #include "tools/vorel-issue/title_maker.h"
 #include "tools/vorel-issue/title_preview.h"
 
@@ -38,13 +42,20 @@ const char* const kBuildDescription =
     "0 black, 1..223 fade in and cycle, 224..255 fixed; 'vorel-issue title'\n"
     "makes one from any picture and explains the colours. The texts are UTF-8\n"
     "with LF or CR LF line ends; they are stored in code page 437 with CR LF.\n"
-    "A character the reader cannot show is an error; a line wider than 80\n"
-    "columns is a warning. FILE is replaced only once it is complete.";
+    "Characters code page 437 lacks but has a plain stand-in for (curly quotes,\n"
+    "dashes, the ellipsis, Unicode spaces, the bullet; 'vorel-issue info\n"
+    "--stand-ins' lists them) become that stand-in; any other character the\n"
+    "reader cannot show is an error. Tabs become spaces and lines wider than 80\n"
+    "columns wrap at word boundaries, keeping their indentation; one line each\n"
+    "says what changed. A file larger than an issue can be is refused. FILE is\n"
+    "replaced only once it is complete. docs/authoring.md is the authors' guide.";
 
 const char* const kInfoDescription =
     "Checks FILE as the reader would load it and lists the issue number, every\n"
-    "section's start, length and lines, and each problem found. Exit code 0 for\n"
-    "a file the reader will show as intended, 1 otherwise.";
+    "section's start, length and lines, and each problem found: lines the viewer\n"
+    "cuts at column 80, lines beyond its line pool, a file larger than an issue\n"
+    "can be. Exit code 0 for a file the reader will show as intended, 1\n"
+    "otherwise. With --stand-ins, lists the characters 'build' replaces.";
 
 const char* const kExtractDescription =
     "Writes title.png (with the reader's graphics palette), article.txt,\n"
@@ -65,6 +76,7 @@ struct BuildOptions {
     int number = 0;
     std::string title;
     std::array<std::string, kSectionCount> texts;
+    TextOptions text;
 };
 
 const char* const kTitleHint =
@@ -137,13 +149,13 @@ bool load_title_picture(const std::string& path, std::vector<uint8_t>& pixels) {
 }
 
 // Reads and converts one text; prints its warnings and errors.
-bool load_section_text(const std::string& path, std::string& pc_bytes) {
+bool load_section_text(const std::string& path, const TextOptions& options, std::string& pc_bytes) {
     std::string utf8, error;
     if (!read_whole_file(path, utf8, error)) {
         failure(error);
         return false;
     }
-    const PcText text = utf8_to_pc_text(utf8);
+    const PcText text = utf8_to_pc_text(utf8, options);
     auto place = [&](const TextNote& note) {
         std::string where = path + ":" + std::to_string(note.line);
         if (note.column > 0) where += ":" + std::to_string(note.column);
@@ -154,13 +166,15 @@ bool load_section_text(const std::string& path, std::string& pc_bytes) {
     for (const TextNote& note : text.errors)
         std::cerr << "vorel-issue: " << place(note) << ": " << note.message << "\n";
     if (!text.errors.empty()) return false;
+    for (const std::string& line : text_summary(text, options))
+        std::cerr << "vorel-issue: " << path << ": " << line << "\n";
     if (text.bytes.empty()) {
         failure(path + ": the text is empty; a section needs at least 1 byte");
         return false;
     }
-    if (const long lines = count_reader_lines(text.bytes); lines > kMaxPoolLines)
-        std::cerr << "vorel-issue: warning: " << path << ": " << lines << " lines; the reader shows at most the first "
-                  << kMaxPoolLines << "\n";
+    // Wide lines were wrapped, or warned about with --no-wrap.
+    if (const std::string problem = pool_problem(path, lay_out_section(text.bytes)); !problem.empty())
+        std::cerr << "vorel-issue: warning: " << problem << "\n";
     pc_bytes = text.bytes;
     return true;
 }
@@ -169,10 +183,13 @@ int run_build(const BuildOptions& options) {
     IssueContent content;
     content.issue_number = static_cast<uint16_t>(options.number);
     bool ok = load_title_picture(options.title, content.title_picture);
-    for (int s = 0; s < kSectionCount; ++s) ok = load_section_text(options.texts[s], content.sections[s]) && ok;
+    for (int s = 0; s < kSectionCount; ++s)
+        ok = load_section_text(options.texts[s], options.text, content.sections[s]) && ok;
     if (!ok) return failure("nothing written to " + options.output);
 
     const std::string file = encode_issue(content);
+    if (file.size() > static_cast<size_t>(kMaxIssueFileBytes))
+        return failure(issue_too_large(options.output, file.size()) + "; nothing written");
     std::string error;
     if (!write_file_atomically(options.output, file, error)) return failure(error);
     std::cout << options.output << ": issue #" << options.number << ", " << file.size() << " bytes\n";
@@ -184,7 +201,9 @@ int run_build(const BuildOptions& options) {
 int run_info(const std::string& path) {
     std::string file, error;
     if (!read_whole_file(path, file, error)) return failure(error);
-    const IssueReport report = examine_issue(file);
+    IssueReport report = examine_issue(file);
+    if (file.size() > static_cast<size_t>(kMaxIssueFileBytes))
+        report.problems.insert(report.problems.begin(), issue_too_large(path, file.size()));
 
     std::printf("%s: %zu bytes\n", path.c_str(), report.file_size);
     if (report.file_size >= static_cast<size_t>(kSignatureBytes))
@@ -209,6 +228,14 @@ int run_info(const std::string& path) {
         return kExitFailure;
     }
     std::printf("the reader will show this file as intended\n");
+    return kExitOk;
+}
+
+int print_stand_ins() {
+    for (const StandIn& entry : stand_in_table())
+        std::cout << "U+" << std::hex << std::uppercase << static_cast<unsigned>(entry.character) << std::dec << "  "
+                  << shown_character(entry.character) << "  \u2192 " << shown_replacement(entry.replacement) << "  ("
+                  << entry.name << ")\n";
     return kExitOk;
 }
 
@@ -284,13 +311,17 @@ struct TitleCommand {
     int number = 1;
 };
 
-bool read_picture_file(const std::string& path, RgbImage& image) {
+// A picture that is reduced to the screen is decoded at no more than twice
+// the screen's 4:3 size where the format allows (a mask must keep the
+// picture's own size).
+bool read_picture_file(const std::string& path, RgbImage& image, bool reduce = false) {
     std::string bytes, error;
     if (!read_whole_file(path, bytes, error)) {
         failure(error);
         return false;
     }
-    if (!decode_image(bytes, image, error)) {
+    const int at_least_width = reduce ? 2 * kScreenWidth : 0;
+    if (!decode_image(bytes, image, error, kMaxImagePixels, at_least_width, at_least_width * 3 / 4)) {
         failure(path + ": " + error);
         return false;
     }
@@ -304,7 +335,7 @@ int run_title(const TitleCommand& command) {
     options.turns = command.turns;
     options.dither = !command.no_dither;
     RgbImage input;
-    if (!read_picture_file(command.input, input)) return kExitFailure;
+    if (!read_picture_file(command.input, input, command.fixed.empty() || command.fixed == "all")) return kExitFailure;
     FixedParts fixed;
     if (command.fixed == "all") {
         fixed.kind = FixedParts::Kind::all;
@@ -375,9 +406,14 @@ int main(int argc, char** argv) {
             ->check(not_empty)
             ->type_name("TEXT.txt");
 
+    add_text_options(*build_command, build.text);
+
     std::string info_path;
+    bool list_stand_ins = false;
     CLI::App* info_command = app.add_subcommand("info", kInfoDescription);
-    info_command->add_option("FILE", info_path, "The issue file")->required();
+    auto* info_file = info_command->add_option("FILE", info_path, "The issue file");
+    info_command->add_flag("--stand-ins", list_stand_ins, "List the characters 'build' replaces, and with what")
+        ->excludes(info_file);
 
     std::string extract_path, extract_directory;
     CLI::App* extract_command = app.add_subcommand("extract", kExtractDescription);
@@ -390,6 +426,7 @@ int main(int argc, char** argv) {
     title_command->add_option("-o,--output", title.output, "The title picture to write")
         ->required()
         ->check(not_empty)
+        ->check(written_as(".png", "a PNG"))
         ->type_name("OUTPUT.png");
     title_command->add_option("--fit", title.fit, "crop: fill the screen; pad: black bars")
         ->check(CLI::IsMember({"crop", "pad"}))
@@ -405,6 +442,7 @@ int main(int argc, char** argv) {
     title_command->add_option("--fixed", title.fixed, "Parts in the fixed colours")->type_name("MASK.png|all");
     title_command->add_flag("--no-dither", title.no_dither, "No dithering in the fixed colours");
     title_command->add_option("--preview", title.preview, "An animated GIF as the reader shows it")
+        ->check(written_as(".gif", "a GIF"))
         ->type_name("PREVIEW.gif");
     title_command->add_option("--number", title.number, "The issue number in the preview's menu")
         ->check(CLI::Range(0, 65535))
@@ -414,6 +452,8 @@ int main(int argc, char** argv) {
     if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
     if (title_command->parsed()) return run_title(title);
     if (build_command->parsed()) return run_build(build);
+    if (info_command->parsed() && list_stand_ins) return print_stand_ins();
+    if (info_command->parsed() && info_path.empty()) return usage_error(*info_command, "FILE is required");
     if (info_command->parsed()) return run_info(info_path);
     return run_extract(extract_path, extract_directory);
 }
