@@ -8,6 +8,12 @@ import { publishScreen } from './text-rows.js';
 import { installTextLayer, textLayerKey, readPage } from './text-layer.js';
 import { installFind } from './find.js';
 import { installPlaceLinks, linkedPlace } from './place-link.js';
+import { startTouch } from './touch.js';
+import { startKeypad } from './keypad.js';
+import { startLayout } from './layout.js';
+import { startOffline } from './offline.js';
+import { startReading } from './reading.js';
+
 // What an issue file is, from the programs' own definitions (made at build
 // time by tools/site-facts): the largest one the reader can use, which the
 // page refuses to open before the reader sees it, in the words vorel-issue
@@ -45,6 +51,8 @@ const status = {
   framesShown: 0,
   firstFrameMs: null,
   lastText: '',
+  lastKeyTakenMs: null,  // page clock when the program last took a key event
+  lastTapMs: null,  // page clock of the last tap: a finger left the picture or pressed a key button
 };
 window.vorel = status;
 
@@ -142,13 +150,19 @@ function queueFrame(pixels, width, height, x, y, w, h) {
   }
 }
 
+// With the keys on the screen the whole page goes fullscreen, keys and all;
+// otherwise the screen alone.
 function toggleFullscreen() {
+  const target = document.body.classList.contains('keys') ? document.documentElement : screenBox;
   if (document.fullscreenElement) {
     document.exitFullscreen().catch(() => {});
-  } else if (screenBox.requestFullscreen) {
-    screenBox.requestFullscreen().catch((error) => showMessage(`Fullscreen is not available: ${error.message}`));
+  } else if (target.requestFullscreen && document.fullscreenEnabled !== false) {
+    target.requestFullscreen().catch((error) => showMessage(`Fullscreen is not available: ${error.message}`));
   } else {
-    showMessage('This browser does not offer fullscreen here.');
+    // Safari on the iPhone has no fullscreen for pages; an installed app
+    // fills the screen.
+    showMessage('This browser does not offer fullscreen for pages. Add the magazine to the home screen ' +
+      '(Share, then Add to Home Screen) and open it from there: it fills the screen and works offline.', 'note');
   }
 }
 
@@ -266,6 +280,7 @@ class Run {
     this.wake = null;
     this.wakeOnKey = false;
     this.stopped = false;
+    this.module = null;
   }
 
   async start(files, args = []) {
@@ -282,16 +297,22 @@ class Run {
       sleep(ms, wakeOnKey, wakeUp) { run.sleep(ms, wakeOnKey, wakeUp); },
       takeKey: () => {
         const event = run.keys.shift();
-        if (event) status.keysTaken += 1;
+        if (event) {
+          status.keysTaken += 1;
+          status.lastKeyTakenMs = performance.now();
+        }
         return event;
       },
       present(pixels, width, height, x, y, w, h) {
-        if (!run.stopped) queueFrame(pixels, width, height, x, y, w, h);
+        if (run.stopped) return;
+        queueFrame(pixels, width, height, x, y, w, h);
+        notify('frame');
       },
       modeSet(mode) {
         if (run.stopped) return;
         status.mode = mode;
         publishScreen({ mode });
+        notify('mode');
       },
       textRows(text) {
         if (!run.stopped && !window.vorelWithoutTextLayer) publishScreen({ text });
@@ -307,7 +328,9 @@ class Run {
         if (!run.stopped) for (const listener of seekListeners) listener(reached);
       },
       waiting(yes) {
-        if (!run.stopped) status.waitingForKey = yes;
+        if (run.stopped) return;
+        status.waitingForKey = yes;
+        notify('waiting');
       },
       bell(hz, ms) {
         if (!run.stopped) playBell(hz, ms);
@@ -324,6 +347,7 @@ class Run {
         status.waitingForKey = false;
         publishScreen({ ended: true });
         canvas.setAttribute('aria-label', text ? `The magazine's screen: ${text}` : "The magazine's screen");
+        notify('ended');
         run.onEnd(code, text);
       },
     };
@@ -335,6 +359,7 @@ class Run {
         return {};
       },
       preRun: [(module) => {
+        run.module = module;
         for (const [name, bytes] of files) module.FS.writeFile(name, bytes);
       }],
       print: (text) => console.log(`${run.name}: ${text}`),
@@ -393,6 +418,22 @@ class Run {
     clearTimeout(this.timer);
     this.wake = null;
   }
+
+  // The reader's menu as the machine shows it (host/browser/menu_view.h):
+  // null when it is not on the screen.
+  menuView() {
+    const module = this.module;
+    if (this.name !== 'reader' || this.stopped || !module || !module._vorel_menu_view) return null;
+    const at = module._vorel_menu_view() >> 1;
+    const n = module.HEAP16.subarray(at, at + 18);
+    if (!n[0]) return null;
+    const entries = [];
+    for (let i = 0; i < 4; ++i) {
+      const [left, top, right, bottom] = n.subarray(2 + i * 4, 6 + i * 4);
+      entries.push({ left, top, right, bottom });
+    }
+    return { highlighted: n[1], entries };
+  }
 }
 
 let current = null;
@@ -428,6 +469,7 @@ function startRun(name, onEnd) {
   restartButton.hidden = true;
   const run = new Run(name, onEnd);
   current = run;
+  notify('program');
   return run;
 }
 
@@ -536,6 +578,51 @@ screenBox.addEventListener('pointerdown', () => {
   allowSound();
   canvas.focus();
 });
+
+// -------------------------------------------------- for the page's modules
+
+// What touch, the on-screen keys, the layout and the offline support see of
+// the page (site/touch.js, keypad.js, layout.js, offline.js): keys sent as a
+// keyboard sends them, through the program's one key table (host/browser/
+// dom_keys), the machine's view of the reader's menu, and word of changes.
+const listeners = new Set();
+
+function notify(what) {
+  for (const listener of listeners) listener(what);
+}
+
+const pageApi = {
+  status,
+  canvas,
+  screenBox,
+  stage,
+  showMessage,
+  clearMessage,
+  toggleFullscreen,
+  fitScreen: () => fitScreen(),
+  onChange: (listener) => listeners.add(listener),
+  // A key pressed (or released, with `up`) as KeyboardEvent.code names it.
+  sendKey(code, { up = false, repeat = false, character = 0 } = {}) {
+    allowSound();
+    if (!up && messageLine.classList.contains('note')) clearMessage();
+    let flags = 0;
+    if (up) flags |= kKeyUp;
+    if (repeat) flags |= kKeyRepeat;
+    if (current) current.key({ code, character, flags });
+  },
+  // Down and up, as a tap on a key.
+  tapKey(code, character = 0) {
+    pageApi.sendKey(code, { character });
+    pageApi.sendKey(code, { up: true, character });
+  },
+  menuView: () => (current ? current.menuView() : null),
+  // Whether keys now would start the reader again (it has ended).
+  restartOffered: () => !restartButton.hidden,
+  restart() {
+    clearMessage();
+    runReader();
+  },
+};
 
 // ------------------------------------------------------------------ issues
 
@@ -650,6 +737,11 @@ for (const [id, action] of [['fullscreen', toggleFullscreen], ['screenshot', sav
 function main() {
   performance.mark('vorel:page started');
   document.getElementById('max-issue-size').textContent = `${groupedDigits(kMaxIssueBytes)} bytes`;
+  startReading();
+  startLayout(pageApi);
+  startKeypad(pageApi);
+  startTouch(pageApi);
+  afterFirstFrame.push(() => startOffline(pageApi));
   fitScreen();
   // bench/web/text-layer.mjs measures the page without the layer.
   if (!window.vorelWithoutTextLayer) installTextLayer({ screenBox, canvas, announcer: document.getElementById('announce') });

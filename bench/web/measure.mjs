@@ -9,8 +9,12 @@
 //     (colours cycling) and in its viewer, and while the intro turns its
 //     globe: all of chromium's processes (/proc CPU time of the browser and
 //     its children) and the page's main thread alone (Chrome DevTools
-//     Protocol, Performance.getMetrics TaskDuration).
-// Usage: node bench/web/measure.mjs   (bench/web/measure.sh builds first)
+//     Protocol, Performance.getMetrics TaskDuration);
+//   - on a phone (mobile emulation, 390x844): the delay from a tap to the
+//     program taking its key, and the CPU share while the reading view
+//     follows paging, beside the desktop's picture paging alike.
+// Usage: node bench/web/measure.mjs [--phone]   (bench/web/measure.sh builds
+// first; --phone: the size and the phone's figures only)
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -72,16 +76,103 @@ async function taskSeconds(cdp) {
   return metrics.find((m) => m.name === 'TaskDuration').value;
 }
 
-async function cpuShare(server, page, cdp, what) {
+// The share over kSeconds of idling, or of doing `during` again and again.
+async function cpuShare(server, page, cdp, what, during = null) {
   const pid = server.process().pid;
   const cpu0 = treeCpuNs(pid);
   const task0 = await taskSeconds(cdp);
   const t0 = process.hrtime.bigint();
-  await page.waitForTimeout(kSeconds * 1000);
+  if (during) {
+    const until = Date.now() + kSeconds * 1000;
+    while (Date.now() < until) await during();
+  } else {
+    await page.waitForTimeout(kSeconds * 1000);
+  }
   const elapsed = Number(process.hrtime.bigint() - t0);
   const all = (treeCpuNs(pid) - cpu0) / elapsed;
   const main = ((await taskSeconds(cdp)) - task0) * 1e9 / elapsed;
   console.log(`  ${what.padEnd(34)} ${(all * 100).toFixed(2).padStart(6)} %   ${(main * 100).toFixed(2).padStart(6)} %`);
+}
+
+// The delay from a tap to the program taking its key (page clock: the
+// touch event's time stamp to the key's hand-over), and the page's cost while
+// the reading view follows paging, on a phone (Chromium's mobile emulation)
+// and, for comparison, with a keyboard and the picture alone.
+async function phoneFigures(server, browser, site) {
+  const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Performance.enable');
+  await page.goto(site.url);
+  await waitForStatus(page, (s) => s.program === 'intro' && s.mode === 0x13, 'the intro');
+  const delay = async (act) => {
+    const before = (await waitForStatus(page, () => true, '')).keysTaken;
+    await act();
+    const s = await waitForStatus(page, (t) => t.keysTaken > before, 'the key');
+    return s.lastKeyTakenMs - s.lastTapMs;
+  };
+  const box = await page.locator('#screen').boundingBox();
+  const tapIntro = await delay(() => page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2));
+  await waitForStatus(page, (s) => s.program === 'reader' && s.mode === 0x13, 'the reader');
+  await page.getByRole('button', { name: 'Esc', exact: true }).tap();
+  await waitForStatus(page, (s) => s.waitingForKey, 'the menu');
+  await page.getByRole('button', { name: 'Enter', exact: true }).tap();
+  await waitForStatus(page, (s) => s.mode === 0x03 && s.waitingForKey, 'the viewer');
+  await page.waitForSelector('#reading:not([hidden])');
+  const buttons = [];
+  const swipes = [];
+  for (let i = 0; i < 10; ++i) {
+    buttons.push(await delay(() => page.getByRole('button', { name: i % 2 ? 'PgUp' : 'PgDn', exact: true }).tap()));
+    await page.waitForTimeout(300);
+  }
+  const area = await page.locator('#reading').boundingBox();
+  const x = area.x + area.width / 2;
+  const y = area.y + area.height / 2;
+  for (let i = 0; i < 10; ++i) {
+    const [from, to] = i % 2 ? [y - 100, y + 100] : [y + 100, y - 100];
+    swipes.push(await delay(async () => {
+      // Dispatched as it comes, with the events' own time stamps.
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y: from }] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: to }] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }));
+    await page.waitForTimeout(300);
+  }
+  const ms = (values) => `median ${median(values).toFixed(1)} ms, longest ${Math.max(...values).toFixed(1)} ms`;
+  console.log(`tap to key taken: the intro ${tapIntro.toFixed(1)} ms; keys on the screen ${ms(buttons)}; ` +
+    `swipes ${ms(swipes)}`);
+
+  // Paging back and forth, a page every half second.
+  let forward = true;
+  let step = 0;
+  const page4 = async (on, press) => {
+    forward = step % 8 < 4;
+    step += 1;
+    await press(forward);
+    await on.waitForTimeout(500);
+  };
+  console.log(`CPU share of one core over ${kSeconds} s       chromium   page main thread`);
+  await cpuShare(server, page, cdp, 'phone: reading view, paging', () =>
+    page4(page, (ahead) => page.getByRole('button', { name: ahead ? 'PgDn' : 'PgUp', exact: true }).tap()));
+  await context.close();
+
+  const desk = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+  const deskPage = await desk.newPage();
+  const deskCdp = await desk.newCDPSession(deskPage);
+  await deskCdp.send('Performance.enable');
+  await deskPage.goto(site.url);
+  await waitForStatus(deskPage, (s) => s.program === 'intro' && s.mode === 0x13, 'the intro');
+  await pressKey(deskPage, 'Space');
+  await waitForStatus(deskPage, (s) => s.program === 'reader' && s.mode === 0x13, 'the reader');
+  await pressKey(deskPage, 'Space');
+  await waitForStatus(deskPage, (s) => s.waitingForKey, 'the menu');
+  await pressKey(deskPage, 'Enter');
+  await waitForStatus(deskPage, (s) => s.mode === 0x03 && s.waitingForKey, 'the viewer');
+  step = 0;
+  await cpuShare(server, deskPage, deskCdp, 'desktop: the picture, paging', () =>
+    page4(deskPage, (ahead) => deskPage.keyboard.press(ahead ? 'PageDown' : 'PageUp')));
+  await desk.close();
 }
 
 async function main() {
@@ -89,6 +180,17 @@ async function main() {
   const site = await serve(siteDir);
   const server = await chromium.launchServer({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
   const browser = await chromium.connect(server.wsEndpoint());
+  if (process.argv.includes('--phone')) {
+    // The phone's figures alone.
+    try {
+      await phoneFigures(server, browser, site);
+    } finally {
+      await browser.close();
+      await server.close();
+      site.close();
+    }
+    return;
+  }
   try {
     const firsts = [];
     for (let i = 0; i < kLoads; ++i) {
@@ -178,6 +280,8 @@ async function main() {
     await cpuShare(server, blank, refCdp, 'reference: a canvas redrawn 18.2/s');
     console.log(`reader's opening, mode 13h to the menu: ${opening.toFixed(2)} s (600 steps of 10 ms)`);
     console.log(`EXIT TO DOS, Enter to the end: ${closing.toFixed(2)} s (500 steps of 1 ms, then shutdown)`);
+    await reference.close();
+    await phoneFigures(server, browser, site);
   } finally {
     await browser.close();
     await server.close();

@@ -5,12 +5,15 @@
 // browser_library.js and site/page.js.
 #include "host/browser/browser_host.h"
 
+#include <emscripten/emscripten.h>
+
 #include <algorithm>
 #include <array>
 #include <vector>
 
 #include "common/platform/timing.h"
 #include "host/browser/dom_keys.h"
+#include "host/browser/menu_view.h"
 #include "host/place/place_seeker.h"
 #include "host/place/reader_screen.h"
 #include "host/realtime/real_time_host.h"
@@ -226,6 +229,26 @@ private:
 };
 
 }  // namespace
+
+// The page asks this between the program's sleeps: the reader's menu as the
+// machine shows it (host/browser/menu_view.h), as 18 numbers: shown (0 or 1),
+// the highlighted entry (1..4, or 0), then left, top, right, bottom of each
+// entry's frame in the 320x200 picture. Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const int16_t* vorel_menu_view() {
+    static int16_t numbers[2 + 4 * kMenuEntries];
+    const MenuView view = read_menu_view(emulated_pc());
+    numbers[0] = view.shown ? 1 : 0;
+    numbers[1] = view.highlighted;
+    for (int entry = 0; entry < kMenuEntries; ++entry) {
+        const MenuEntryBox& box = view.entries[entry];
+        int16_t* out = numbers + 2 + 4 * entry;
+        out[0] = box.left;
+        out[1] = box.top;
+        out[2] = box.right;
+        out[3] = box.bottom;
+    }
+    return numbers;
+}
 
 std::unique_ptr<Host> open_browser_host(const HostOptions& options) {
     return std::make_unique<BrowserHost>(options);

@@ -45,8 +45,8 @@ export async function launch() {
 
 // A page that records every console error and uncaught exception.
 export async function openPage(browser, url, viewport = { width: 1024, height: 800 },
-  { javaScriptEnabled = true, initScript = null } = {}) {
-  const context = await browser.newContext({ viewport, acceptDownloads: true, javaScriptEnabled });
+  { javaScriptEnabled = true, initScript = null, contextOptions = {} } = {}) {
+  const context = await browser.newContext({ viewport, acceptDownloads: true, javaScriptEnabled, ...contextOptions });
   const page = await context.newPage();
   if (initScript) await page.addInitScript(initScript);
   page.errors = [];
@@ -94,6 +94,30 @@ export function headlessRun(program, args, script, name) {
     { cwd: dir, stdio: ['ignore', 'ignore', 'pipe'], timeout: kHangMs });
   if (run.error) throw run.error;
   return dir;
+}
+
+// Dumps of the reader's menu, reached with Space (which ends the opening) and
+// then `keys`, at moments spread over its palette rotation.
+export function menuDumps(issue, name, keys = '') {
+  const dir = headlessRun('reader', ['--data', issue],
+    `Space wait:1500 ${keys} dump:a wait:97 dump:b wait:211 dump:c wait:443 dump:d wait:631 dump:e ` +
+    'wait:877 dump:f wait:1301 dump:g', name);
+  return ['a', 'b', 'c', 'd', 'e', 'f', 'g'].map((n) => path.join(dir, `${n}.png`));
+}
+
+// A phone's touch screen: a finger put down at `from`, moved in `steps` to
+// `to` over `ms` milliseconds, and lifted. The events carry those moments as
+// their time stamps, so the gesture is as quick or as slow as asked however
+// busy the machine is.
+export async function touchMove(cdp, from, to, ms, steps = 6) {
+  const t0 = Date.now() / 1000;
+  const point = (i) => ({ x: from.x + (to.x - from.x) * i / steps, y: from.y + (to.y - from.y) * i / steps });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point(0)], timestamp: t0 });
+  for (let i = 1; i <= steps; ++i) {
+    await cdp.send('Input.dispatchTouchEvent',
+      { type: 'touchMove', touchPoints: [point(i)], timestamp: t0 + ms / 1000 * i / steps });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [], timestamp: t0 + ms / 1000 });
 }
 
 // Hands the page a screen to expect: the pixels of one or more PNG dumps of

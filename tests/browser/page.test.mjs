@@ -8,7 +8,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-  binDir, buildIssue, canvasPixels, compareScreen, expectScreen, headlessRun, launch, openPage,
+  binDir, buildIssue, canvasPixels, compareScreen, expectScreen, headlessRun, launch, menuDumps, openPage,
   pageStatus, pressKey, serve, siteDir, tempDir, waitForScreen, waitForStatus,
 } from './harness.mjs';
 
@@ -30,15 +30,6 @@ after(async () => {
   await browser?.close();
   site?.close();
 });
-
-// Dumps of the reader's menu, reached with Space (which ends the opening),
-// at moments spread over its palette rotation.
-function menuDumps(issue, name) {
-  const dir = headlessRun('reader', ['--data', issue],
-    'Space wait:1500 dump:a wait:97 dump:b wait:211 dump:c wait:443 dump:d wait:631 dump:e ' +
-    'wait:877 dump:f wait:1301 dump:g', name);
-  return ['a', 'b', 'c', 'd', 'e', 'f', 'g'].map((n) => path.join(dir, `${n}.png`));
-}
 
 // Reaches the reader's menu once the reader has started.
 async function toMenu(page, expectedName) {
