@@ -3,11 +3,10 @@
 #include <algorithm>
 
 #include "common/platform/bios_keys.h"
+#include "host/place/menu_view.h"
+#include "reader/viewer/page_view.h"
 
 namespace {
-
-constexpr int32_t kPageLines = 21;  // the viewer's page and its PgDn step
-constexpr int kMenuEntries = 4;
 
 uint16_t grey(uint8_t scan_code) {
     return grey_key_word(scan_code, KeyModifier::none);
