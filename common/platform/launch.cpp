@@ -1,8 +1,12 @@
 // Starting a program from a process's command line: the host options of the
 // platform and of every registered backend, --help and --version, and the
 // choice of the backend.
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,13 +74,30 @@ void declare_platform_options(OptionList& list, HostOptions& options, const Prog
 // is not installed (its folder has no such place, as in a build tree).
 std::string installed_data_path(const ProgramInfo& info) {
     if (!info.data_file || !info.installed_data_dir) return {};
-    std::error_code failed;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (failed) return {};
-    const std::filesystem::path path =
-        (self.parent_path() / info.installed_data_dir / info.data_file).lexically_normal();
-    if (!std::filesystem::is_directory(path.parent_path(), failed)) return {};
-    return path.string();
+    // Plain POSIX calls rather than std::filesystem, which would add tens of
+    // kilobytes to the web edition, where there is no installed program.
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) return {};
+    std::string folder(self, static_cast<size_t>(length));
+    folder.erase(folder.find_last_of('/'));
+    // Walk the relative place from the program's folder, taking each ".." at
+    // once, so that the path reads plainly in messages.
+    const std::string relative = info.installed_data_dir;
+    for (size_t start = 0; start <= relative.size();) {
+        const size_t end = std::min(relative.find('/', start), relative.size());
+        const std::string piece = relative.substr(start, end - start);
+        if (piece == "..") {
+            const size_t slash = folder.find_last_of('/');
+            folder.erase(slash == std::string::npos ? 0 : slash);
+        } else if (!piece.empty() && piece != ".") {
+            folder += "/" + piece;
+        }
+        start = end + 1;
+    }
+    struct stat status {};
+    if (stat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return {};
+    return folder + "/" + info.data_file;
 }
 
 // The backend to run on: the one asked for, else the first by preference
