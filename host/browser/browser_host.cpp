@@ -13,7 +13,7 @@
 
 #include "common/platform/timing.h"
 #include "host/browser/dom_keys.h"
-#include "host/browser/menu_view.h"
+#include "host/place/menu_view.h"
 #include "host/place/place_seeker.h"
 #include "host/place/reader_screen.h"
 #include "host/realtime/real_time_host.h"
@@ -231,7 +231,7 @@ private:
 }  // namespace
 
 // The page asks this between the program's sleeps: the reader's menu as the
-// machine shows it (host/browser/menu_view.h), as 18 numbers: shown (0 or 1),
+// machine shows it (host/place/menu_view.h), as 18 numbers: shown (0 or 1),
 // the highlighted entry (1..4, or 0), then left, top, right, bottom of each
 // entry's frame in the 320x200 picture. Valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const int16_t* vorel_menu_view() {

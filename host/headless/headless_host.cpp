@@ -45,14 +45,7 @@ public:
         : options_(options), headless_(headless), no_display_error_(std::move(no_display_error)) {
         std::string error;
         parse_key_script(headless.keys, steps_, error);  // checked before the run
-        if (!options.goto_place.empty()) {
-            if (const std::optional<Place> place = parse_place(options.goto_place)) {
-                seeker_.aim(*place);
-            } else {
-                std::fprintf(stderr, "--goto: no section is called '%s'; starting as usual\n",
-                             options.goto_place.c_str());
-            }
-        }
+        seeker_.aim_from_option(options.goto_place);
     }
 
     uint64_t now_ns() override { return clock_ns_; }

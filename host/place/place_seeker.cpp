@@ -1,13 +1,14 @@
 #include "host/place/place_seeker.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "common/platform/bios_keys.h"
+#include "host/place/menu_view.h"
+#include "reader/viewer/page_view.h"
 
 namespace {
-
-constexpr int32_t kPageLines = 21;  // the viewer's page and its PgDn step
-constexpr int kMenuEntries = 4;
 
 uint16_t grey(uint8_t scan_code) {
     return grey_key_word(scan_code, KeyModifier::none);
@@ -49,4 +50,13 @@ uint16_t PlaceSeeker::next_key(const Machine& machine) {
     if (goal - shown->top >= kPageLines) return grey(kScanPageDown);
     if (shown->top - goal >= kPageLines) return grey(kScanPageUp);
     return grey(goal > shown->top ? kScanDown : kScanUp);
+}
+
+void PlaceSeeker::aim_from_option(const std::string& text) {
+    if (text.empty()) return;
+    if (const std::optional<Place> place = parse_place(text)) {
+        aim(*place);
+    } else {
+        std::fprintf(stderr, "--goto: no section is called '%s'; starting as usual\n", text.c_str());
+    }
 }

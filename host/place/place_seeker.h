@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <optional>
 
 #include "host/place/reader_screen.h"
@@ -17,6 +18,9 @@ public:
     enum class State { idle, seeking, reached, gave_up };
 
     void aim(const Place& place);
+    // A host's --goto: aims at the place it names, or says on standard error
+    // that no section has that name and leaves the start as it is.
+    void aim_from_option(const std::string& text);
     void stop() { state_ = State::idle; }
     bool seeking() const { return state_ == State::seeking; }
     State state() const { return state_; }

@@ -5,22 +5,18 @@
 #include <cstring>
 
 #include "common/issue_format/issue_format.h"
+#include "host/place/menu_view.h"
+#include "reader/viewer/page_view.h"
 #include "reader/data/builtin_items.h"
 
 namespace {
 
 // The viewer's frame (reader/data/viewer_frame.cpp): the section title from
-// column 1 of row 1, "Line:" at columns 3..7 of row 25 and the figures from
-// column 9, as "TOP/LAST (P%)".
+// column 1 of row 1, "Line:" at columns 3..7 of the status row and the
+// figures from kStatusColumn, as "TOP/LAST (P%)".
 constexpr int kTitleRow = 1;
-constexpr int kStatusRow = 25;
 constexpr int kStatusLabelColumn = 3;
 constexpr std::string_view kStatusLabel = "Line:";
-constexpr int kStatusFiguresColumn = 9;
-// The menu's four frames are drawn in colours 226..229, entry 1 first; the
-// highlighted one differs from the other three in the DAC.
-constexpr int kFirstFrameColour = 226;
-constexpr int kMenuEntries = 4;
 
 char cell(const Machine& machine, int column, int row) {
     return static_cast<char>(machine.text[cell_offset(column, row)]);
@@ -58,7 +54,7 @@ std::optional<ViewerPlace> viewer_place(const Machine& machine) {
         if (row_text(machine, kTitleRow, 1, end) == title && cell(machine, end, kTitleRow) == ' ') place.section = s;
     }
     if (place.section == 0) return std::nullopt;
-    const std::string figures = row_text(machine, kStatusRow, kStatusFiguresColumn, kTextColumns + 1);
+    const std::string figures = row_text(machine, kStatusRow, kStatusColumn, kTextColumns + 1);
     size_t pos = 0;
     if (!read_number(figures, pos, place.top) || figures[pos++] != '/' || !read_number(figures, pos, place.last)) {
         return std::nullopt;
@@ -68,31 +64,7 @@ std::optional<ViewerPlace> viewer_place(const Machine& machine) {
 }
 
 int highlighted_menu_entry(const Machine& machine) {
-    if (machine.bios_mode != kModeGraphics) return 0;
-    bool drawn[kMenuEntries] = {};
-    for (const uint8_t pixel : machine.graphics) {
-        const int entry = pixel - kFirstFrameColour;
-        if (entry >= 0 && entry < kMenuEntries) drawn[entry] = true;
-    }
-    for (const bool frame : drawn)
-        if (!frame) return 0;
-    // The odd one out among the four frame colours; none while all four
-    // look alike (black in a fade).
-    const Palette& dac = machine.dac.entries;
-    auto same = [&](int a, int b) {
-        const int x = (kFirstFrameColour + a) * 3;
-        const int y = (kFirstFrameColour + b) * 3;
-        return dac[x] == dac[y] && dac[x + 1] == dac[y + 1] && dac[x + 2] == dac[y + 2];
-    };
-    for (int entry = 0; entry < kMenuEntries; ++entry) {
-        int alike = 0;
-        for (int other = 0; other < kMenuEntries; ++other)
-            if (other != entry && same(entry, other)) ++alike;
-        const int a = (entry + 1) % kMenuEntries;
-        const int b = (entry + 2) % kMenuEntries;
-        if (alike == 0 && same(a, b)) return entry + 1;
-    }
-    return 0;
+    return read_menu_view(machine).highlighted;
 }
 
 std::optional<Place> parse_place(std::string_view text) {

@@ -62,14 +62,7 @@ class WindowHost final : public RealTimeHost {
 public:
     WindowHost(const HostOptions& options, const WindowOptions& window)
         : RealTimeHost(kTiming, monotonic_ns), options_(options), window_options_(window) {
-        if (!options.goto_place.empty()) {
-            if (const std::optional<Place> place = parse_place(options.goto_place)) {
-                seeker_.aim(*place);
-            } else {
-                std::fprintf(stderr, "--goto: no section is called '%s'; starting as usual\n",
-                             options.goto_place.c_str());
-            }
-        }
+        seeker_.aim_from_option(options.goto_place);
     }
 
     ~WindowHost() override {

@@ -8,10 +8,7 @@
 
 namespace {
 
-constexpr int32_t kPageLines = 21;
 constexpr uint8_t kFirstPageRow = 3;
-constexpr uint8_t kStatusRow = 25;
-constexpr uint8_t kStatusColumn = 9;
 constexpr uint8_t kTitleRow = 1;
 constexpr uint8_t kIssueColumn = 52;
 

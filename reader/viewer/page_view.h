@@ -3,6 +3,12 @@
 
 #include <cstdint>
 
+// The page's size (also the step of PgUp and PgDn) and where the status
+// figures stand; hosts that read the viewer's place off the screen use them too.
+constexpr int32_t kPageLines = 21;
+constexpr uint8_t kStatusRow = 25;
+constexpr uint8_t kStatusColumn = 9;
+
 void view_section(uint8_t s);
 void draw_page();
 void scroll_back(uint8_t n);

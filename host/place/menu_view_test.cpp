@@ -1,4 +1,4 @@
-#include "host/browser/menu_view.h"
+#include "host/place/menu_view.h"
 
 #include <gtest/gtest.h>
 

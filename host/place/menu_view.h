@@ -1,4 +1,4 @@
-// What the page may know of the reader's menu, read from the machine alone:
+// What a host may know of the reader's menu, read from the machine alone:
 // where each entry's frame lies on the screen and which entry the highlight
 // lights. Each frame is drawn in a DAC entry of its own; the highlight
 // recolours those entries, so the one coloured unlike the other three is the
