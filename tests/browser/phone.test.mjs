@@ -221,6 +221,15 @@ async function cacheNames(page) {
   return page.evaluate(() => caches.keys());
 }
 
+// Polls an async condition in the page until it holds.
+async function waitUntil(page, condition, arg, what) {
+  const started = Date.now();
+  while (!(await page.evaluate(condition, arg))) {
+    assert.ok(Date.now() - started < kHangMs, `waiting for ${what}`);
+    await page.waitForTimeout(100);
+  }
+}
+
 async function waitForControl(page) {
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: kHangMs });
 }
@@ -271,13 +280,15 @@ test('offline: a second visit needs no network; a new build replaces the old one
       await page.waitForSelector('#update:not([hidden])', { timeout: kHangMs });
       await page.evaluate(() => { window.vorelOldBuild = true; });
       await page.getByRole('button', { name: 'Update the page' }).tap();
-      // The page loads itself again, under the new build's worker.
-      await page.waitForFunction(async (name) => {
+      // The page loads itself again, under the new build's worker. (The
+      // first wait is a plain one: waitForFunction takes a promise for true.)
+      await page.waitForFunction(() => !window.vorelOldBuild, null, { timeout: kHangMs, polling: 100 });
+      await waitUntil(page, async (name) => {
         const registration = await navigator.serviceWorker.getRegistration();
-        return !window.vorelOldBuild && navigator.serviceWorker.controller !== null && !registration?.waiting &&
+        return navigator.serviceWorker.controller !== null && !registration?.waiting &&
           !registration?.installing && registration?.active?.state === 'activated' &&
           (await caches.keys()).join() === name;
-      }, `vorel-digest-${second}`, { timeout: kHangMs, polling: 100 });
+      }, `vorel-digest-${second}`, 'the new build in charge, alone');
       await waitForStatus(page, (s) => s.program === 'intro' && s.framesShown > 0, 'the new build');
       // What the cache holds is the new build, file for file.
       const held = await page.evaluate(async (name) => {
