@@ -7,10 +7,10 @@
 // layer once the viewer shows it.
 import { currentScreen } from './text-rows.js';
 import { setMark, placeKeyOf } from './text-layer.js';
-import { kSectionNames } from './place-link.js';
+import { kSectionNames, kPageFirstRow } from './issue-facts.js';
 
-const kSections = 3;
-const kFirstPageRow = 2;  // screen row of the page's first line, from 0
+const kSections = kSectionNames.length;
+const kFirstPageRow = kPageFirstRow - 1;  // screen row of the page's first line, from 0
 
 let layoutModule = null;
 let laidOut = { bytes: null, sections: null };

@@ -18,7 +18,9 @@ import { startReading } from './reading.js';
 // time by tools/site-facts): the largest one the reader can use, which the
 // page refuses to open before the reader sees it, in the words vorel-issue
 // and the desktop reader use; its signature and its head.
-import { kMaxIssueBytes, kIssueHeadBytes, kIssueSignature, issueTooLarge, groupedDigits } from './issue-facts.js';
+import {
+  kMaxIssueBytes, kIssueHeadBytes, kIssueSignature, issueTooLarge, groupedDigits, kSectionNames, kSectionTitles,
+} from './issue-facts.js';
 
 // Where the issue lies in the module's file system; --data tells the reader.
 const kIssuePath = '/issue.dat';
@@ -444,8 +446,6 @@ let issueName = kSampleIssue;  // the file's name, for the reader's notes
 let issueLinked = false;  // it came from ?issue=NAME (the page's links keep it)
 
 // Where the reader is, as the page's features name it (text-rows.js).
-const kSectionNames = ['article', 'newsletter', 'memberlist'];
-const kSectionTitles = ['Article', 'Newsletter', 'Memberlist'];
 
 function placeOf(section, top, last) {
   return { section, name: kSectionNames[section - 1], title: kSectionTitles[section - 1], top, last };

@@ -8,9 +8,8 @@
 // file of the reader's own) and the place in it are kept in the browser's
 // storage and offered on the next visit.
 import { subscribe } from './text-rows.js';
+import { kSectionNames, kSectionTitles } from './issue-facts.js';
 
-export const kSectionNames = ['article', 'newsletter', 'memberlist'];
-const kSectionTitles = ['Article', 'Newsletter', 'Memberlist'];
 const kStorageKey = 'vorel:last-read';
 // Places are written to storage at most this often while paging.
 const kSaveDelayMs = 500;

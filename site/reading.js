@@ -10,12 +10,12 @@
 // program (site/keypad.js, site/touch.js) move it.
 
 import { currentScreen, kRows, subscribe } from './text-rows.js';
+import { kPageFirstRow, kPageRows, kStatusRow } from './issue-facts.js';
 
 // Screen rows (counted from 1) as the viewer lays them out.
 const kTitleRow = 1;
-const kFirstPageRow = 3;
-const kLastPageRow = 23;
-const kStatusRow = 25;
+const kFirstPageRow = kPageFirstRow;
+const kLastPageRow = kPageFirstRow + kPageRows - 1;
 // The reading view's type never goes below this (CSS px), and grows with the
 // width while 80 columns still fit.
 const kSmallestFontPx = 14;

@@ -7,12 +7,12 @@
 // page, the highlighted entry, a DOS screen), debounced. It only reads the
 // screen (text-rows.js); keyboard focus stays with the program.
 import { subscribe, currentScreen, kRows, kColumns } from './text-rows.js';
+import { kSectionTitles, kPageFirstRow, kPageRows } from './issue-facts.js';
 
 // The menu's entries, as its picture shows them.
-const kMenuEntries = ['Article', 'Newsletter', 'Memberlist', 'Exit to DOS'];
-// The viewer's page: screen rows 3..23.
-const kFirstPageRow = 2;
-const kPageRows = 21;
+const kMenuEntries = [...kSectionTitles, 'Exit to DOS'];
+// The viewer's page, from screen row 0.
+const kFirstPageRow = kPageFirstRow - 1;
 // Announcements wait this long for the screen to settle (PgDn slides the
 // text through 21 lines).
 const kAnnounceDelayMs = 400;

@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr uint8_t kFirstPageRow = 3;
 constexpr uint8_t kTitleRow = 1;
 constexpr uint8_t kIssueColumn = 52;
 

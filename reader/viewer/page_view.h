@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-// The page's size (also the step of PgUp and PgDn) and where the status
-// figures stand; hosts that read the viewer's place off the screen use them too.
+// The page's size (also the step of PgUp and PgDn), its first screen row
+// and where the status figures stand; hosts that read the viewer's place off the screen use them too.
 constexpr int32_t kPageLines = 21;
+constexpr uint8_t kFirstPageRow = 3;
 constexpr uint8_t kStatusRow = 25;
 constexpr uint8_t kStatusColumn = 9;
 

@@ -1,11 +1,15 @@
-// Writes the JavaScript module site/page.js imports as issue-facts.js: the
-// largest issue file, its sentence, and the signature, taken from the
-// definitions the reader and vorel-issue use, so the page never disagrees.
+// Writes the JavaScript module the page imports as issue-facts.js: the
+// largest issue file, its sentence, the signature, the sections' names and
+// where the viewer lays out its page, taken from the definitions the reader
+// and vorel-issue use, so the page never disagrees.
+#include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "common/issue_format/issue_format.h"
 #include "common/issue_format/issue_size.h"
+#include "reader/data/builtin_items.h"
+#include "reader/viewer/page_view.h"
 
 namespace {
 
@@ -28,11 +32,25 @@ int main() {
         if (!signature.empty()) signature += ", ";
         signature += std::to_string(static_cast<unsigned char>(ch));
     }
+    std::string names, titles;
+    for (int s = 1; s <= kSectionCount; ++s) {
+        std::string name = section_titles[s];
+        for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        names += (s > 1 ? ", '" : "'") + name + "'";
+        titles += (s > 1 ? ", '" : "'") + std::string(section_titles[s]) + "'";
+    }
     std::printf(
-        "// Made by vorel-site-facts from common/issue_format at build time: do not edit.\n"
+        "// Made by vorel-site-facts from the programs' own definitions at build time: do not edit.\n"
         "export const kMaxIssueBytes = %d;\n"
         "export const kIssueHeadBytes = %d;\n"
         "export const kIssueSignature = new Uint8Array([%s]);\n"
+        "// The sections as links name them and as the viewer titles them.\n"
+        "export const kSectionNames = [%s];\n"
+        "export const kSectionTitles = [%s];\n"
+        "// The viewer's page: its first screen row (from 1), its rows, the status row.\n"
+        "export const kPageFirstRow = %d;\n"
+        "export const kPageRows = %d;\n"
+        "export const kStatusRow = %d;\n"
         "\n"
         "export function groupedDigits(n) {\n"
         "  return String(n).replace(/\\B(?=(\\d{3})+(?!\\d))/g, ',');\n"
@@ -43,7 +61,7 @@ int main() {
         "  const size = groupedDigits(bytes);\n"
         "  return %s;\n"
         "}\n",
-        kMaxIssueFileBytes, kDataFileHeadBytes, signature.c_str(),
-        template_literal(issue_too_large_text("${name}", "${size}")).c_str());
+        kMaxIssueFileBytes, kDataFileHeadBytes, signature.c_str(), names.c_str(), titles.c_str(), int{kFirstPageRow},
+        int{kPageLines}, int{kStatusRow}, template_literal(issue_too_large_text("${name}", "${size}")).c_str());
     return std::ferror(stdout) || std::fflush(stdout) != 0 ? 1 : 0;
 }
