@@ -744,7 +744,10 @@ function main() {
   afterFirstFrame.push(() => startOffline(pageApi));
   fitScreen();
   // bench/web/text-layer.mjs measures the page without the layer.
-  if (!window.vorelWithoutTextLayer) installTextLayer({ screenBox, canvas, announcer: document.getElementById('announce') });
+  if (!window.vorelWithoutTextLayer) {
+    installTextLayer({ screenBox, canvas, announcer: document.getElementById('announce'),
+      waitsForKey: () => status.waitingForKey });
+  }
   document.getElementById('read-page').addEventListener('click', () => readPage());
   const issue = {
     current: () => ({ bytes: issueBytes, name: issueName, linked: issueLinked, chosen: issueChosen }),

@@ -13,18 +13,25 @@ import { kSectionTitles, kPageFirstRow, kPageRows } from './issue-facts.js';
 const kMenuEntries = [...kSectionTitles, 'Exit to DOS'];
 // The viewer's page, from screen row 0.
 const kFirstPageRow = kPageFirstRow - 1;
-// Announcements wait this long for the screen to settle (PgDn slides the
-// text through 21 lines).
+// An announcement is made in the frame that shows the new screen once the
+// program has drawn it and waits for a key; when the last one was made less
+// than kAnnounceGapMs before (a key held down, keys pressed in quick
+// succession) it waits instead until the screen has stayed the same for
+// kAnnounceDelayMs.
+const kAnnounceGapMs = 250;
 const kAnnounceDelayMs = 400;
 
 let layer = null;
 let rowElements = [];
+let rowTexts = [];  // each row's text node
 let menuList = null;
-let live = null;
+let live = null;  // the live region's text node (in a box of its own inside the region)
+let programWaits = () => true;  // the program waits for a key
 let canvas = null;
 let mark = null;  // { row, column, length } of the find's match
 let shownRows = [];
 let announceTimer = 0;
+let announcedAt = -Infinity;
 let lastAnnounced = { program: '', section: 0, top: 0, menu: 0, text: '' };
 
 function makeElement(tag, attributes = {}, parent = null) {
@@ -56,6 +63,7 @@ function fit() {
   layer.style.letterSpacing = `${width / kColumns - advance}px`;
 }
 
+// A row is one text node whose value changes; only a marked row holds more.
 function renderRow(index) {
   const element = rowElements[index];
   const text = shownRows[index] ?? '';
@@ -67,20 +75,24 @@ function renderRow(index) {
     element.append(text.slice(mark.column + mark.length));
     return;
   }
-  if (element.textContent !== text || element.firstElementChild) element.textContent = text;
+  const node = rowTexts[index];
+  if (element.firstChild !== node || node.nextSibling) element.replaceChildren(node);
+  if (node.nodeValue !== text) node.nodeValue = text;
 }
 
 function showRows(rows) {
   const old = shownRows;
   shownRows = rows;
   for (let i = 0; i < kRows; ++i) {
-    if (old[i] !== rows[i] || (mark && mark.row === i) || rowElements[i].firstElementChild) renderRow(i);
+    const marked = rowElements[i].firstChild !== rowTexts[i] || rowTexts[i].nextSibling;
+    if (old[i] !== rows[i] || (mark && mark.row === i) || marked) renderRow(i);
   }
-  layer.hidden = rows.length === 0;
+  const hidden = rows.length === 0;
+  if (layer.hidden !== hidden) layer.hidden = hidden;
 }
 
 function showMenu(menu) {
-  menuList.hidden = !menu;
+  if (menuList.hidden !== !menu) menuList.hidden = !menu;
   if (!menu) return;
   menuList.querySelectorAll('li').forEach((item, i) => {
     if (i + 1 === menu.highlighted) item.setAttribute('aria-current', 'true');
@@ -92,10 +104,14 @@ function showMenu(menu) {
 
 function say(text) {
   if (!text) return;
-  // A changed text is read; the same text again is read again only after
-  // the region was emptied.
-  live.textContent = '';
-  requestAnimationFrame(() => { live.textContent = text; });
+  // A changed text is read at once; the same text again is read again only
+  // after the region was emptied.
+  if (live.nodeValue !== text) {
+    live.nodeValue = text;
+    return;
+  }
+  live.nodeValue = '';
+  requestAnimationFrame(() => { live.nodeValue = text; });
 }
 
 function pageLines(rows) {
@@ -126,19 +142,27 @@ function announcement(screen) {
   return '';
 }
 
+function announce() {
+  clearTimeout(announceTimer);
+  announceTimer = 0;
+  const screen = currentScreen();
+  const text = announcement(screen);
+  lastAnnounced = {
+    program: screen.program,
+    section: screen.place ? screen.place.section : 0,
+    top: screen.place ? screen.place.top : 0,
+    menu: screen.menu ? screen.menu.highlighted : 0,
+    text: screen.place || screen.menu ? '' : screen.rows.map((row) => row.trim()).filter((row) => row !== '').join('. '),
+  };
+  if (!text) return;
+  say(text);
+  announcedAt = performance.now();
+}
+
 function scheduleAnnouncement() {
   clearTimeout(announceTimer);
-  announceTimer = setTimeout(() => {
-    const screen = currentScreen();
-    say(announcement(screen));
-    lastAnnounced = {
-      program: screen.program,
-      section: screen.place ? screen.place.section : 0,
-      top: screen.place ? screen.place.top : 0,
-      menu: screen.menu ? screen.menu.highlighted : 0,
-      text: screen.place || screen.menu ? '' : screen.rows.map((row) => row.trim()).filter((row) => row !== '').join('. '),
-    };
-  }, kAnnounceDelayMs);
+  if (programWaits() && performance.now() - announcedAt >= kAnnounceGapMs) announce();
+  else announceTimer = setTimeout(announce, kAnnounceDelayMs);
 }
 
 // Reads the viewer's page (the "Read the page" button), or whatever text
@@ -205,15 +229,21 @@ export function setMark(next) {
 
 // -------------------------------------------------------------------- start
 
-export function installTextLayer({ screenBox, canvas: screenCanvas, announcer }) {
+export function installTextLayer({ screenBox, canvas: screenCanvas, announcer, waitsForKey }) {
   canvas = screenCanvas;
   layer = makeElement('div', { id: 'text-layer', role: 'list', 'aria-label': 'Text screen', 'aria-roledescription': 'text screen' }, screenBox);
   layer.hidden = true;
-  for (let i = 0; i < kRows; ++i) rowElements.push(makeElement('div', { role: 'listitem', class: 'row' }, layer));
+  for (let i = 0; i < kRows; ++i) {
+    rowElements.push(makeElement('div', { role: 'listitem', class: 'row' }, layer));
+    rowTexts.push(rowElements[i].appendChild(document.createTextNode('')));
+  }
   menuList = makeElement('ul', { id: 'menu-entries', class: 'visually-hidden', 'aria-label': 'Menu' }, screenBox);
   for (const entry of kMenuEntries) makeElement('li', {}, menuList).textContent = entry;
   menuList.hidden = true;
-  live = announcer;
+  // The text lies in a box of its own inside the region, so that a new
+  // announcement lays out that box alone.
+  live = makeElement('div', {}, announcer).appendChild(document.createTextNode(''));
+  programWaits = waitsForKey;
   new ResizeObserver(fit).observe(canvas);
   window.addEventListener('resize', fit);
   document.addEventListener('copy', onCopy);

@@ -51,9 +51,9 @@ export function subscribe(listener) {
 export function publishScreen(changes) {
   const next = { ...screen, ...changes };
   if ('text' in changes) {
-    const text = changes.text || '';
-    next.rows = text === '' ? [] : text.replace(/\n$/, '').split('\n');
-    next.text = next.rows.join('\n');
+    const text = (changes.text || '').replace(/\n$/, '');
+    next.rows = text === '' ? [] : text.split('\n');
+    next.text = text;
   }
   if ('mode' in changes && changes.mode !== 0x03 && !('text' in changes)) {
     next.rows = [];

@@ -3,8 +3,12 @@
 // every 400 ms for 10 s, with the layer (and everything reading the text
 // rows: screen-reader announcements, the address following the place) and
 // without it (the page ignores the rows; the backend still sends them).
-// Main-thread share from the Chrome DevTools Protocol (TaskDuration);
-// rounds alternate so that the machine's load falls on both alike.
+// Main-thread share from the Chrome DevTools Protocol (Performance.getMetrics'
+// TaskDuration, counted in the thread's own CPU time so that other programs
+// on a busy machine do not stretch it), with the parts of it that are
+// layout, style and script; rounds alternate so that the machine's load falls
+// on both alike, and the layer's cost is the median of the rounds'
+// differences.
 // Usage: node bench/web/text-layer.mjs [rounds]   (VOREL_SITE: another site)
 import { chromium, serve, siteDir, waitForStatus } from '../../tests/browser/harness.mjs';
 
@@ -12,9 +16,11 @@ const kSeconds = 10;
 const kKeyEveryMs = 400;
 const rounds = Number(process.argv[2] || 3);
 
-async function taskSeconds(cdp) {
+const kMetrics = ['TaskDuration', 'LayoutDuration', 'RecalcStyleDuration', 'ScriptDuration'];
+
+async function metricSeconds(cdp) {
   const { metrics } = await cdp.send('Performance.getMetrics');
-  return metrics.find((m) => m.name === 'TaskDuration').value;
+  return kMetrics.map((name) => metrics.find((m) => m.name === name).value);
 }
 
 async function measure(browser, url, withLayer) {
@@ -22,12 +28,12 @@ async function measure(browser, url, withLayer) {
   const page = await context.newPage();
   if (!withLayer) await page.addInitScript(() => { window.vorelWithoutTextLayer = true; });
   const cdp = await context.newCDPSession(page);
-  await cdp.send('Performance.enable');
+  await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
   await page.goto(`${url}#newsletter`);
   await waitForStatus(page, (s) => s.program === 'reader' && s.mode === 0x03 && s.waitingForKey, 'the viewer');
   await page.waitForTimeout(1000);
   await page.focus('#screen');
-  const before = await taskSeconds(cdp);
+  const before = await metricSeconds(cdp);
   const started = Date.now();
   let down = true;
   let keys = 0;
@@ -39,9 +45,10 @@ async function measure(browser, url, withLayer) {
     await page.waitForTimeout(kKeyEveryMs);
   }
   const seconds = (Date.now() - started) / 1000;
-  const share = ((await taskSeconds(cdp)) - before) / seconds * 100;
+  const after = await metricSeconds(cdp);
   await context.close();
-  return share;
+  // Per cent of a core: the whole, then layout, style and script.
+  return after.map((value, i) => (value - before[i]) / seconds * 100);
 }
 
 const site = await serve(siteDir);
@@ -49,15 +56,27 @@ const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', arg
 try {
   const on = [];
   const off = [];
+  const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    const middle = Math.floor(sorted.length / 2);
+    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  };
+  const parts = (shares) => `${shares[0].toFixed(2)} % (layout ${shares[1].toFixed(2)}, style ${shares[2].toFixed(2)}, ` +
+    `script ${shares[3].toFixed(2)})`;
   for (let round = 0; round < rounds; ++round) {
     off.push(await measure(browser, site.url, false));
     on.push(await measure(browser, site.url, true));
-    console.log(`round ${round + 1}: main thread ${off.at(-1).toFixed(2)} % of a core without the layer, ` +
-      `${on.at(-1).toFixed(2)} % with it`);
+    console.log(`round ${round + 1}: main thread ${parts(off.at(-1))} of a core without the layer, ` +
+      `${parts(on.at(-1))} with it, difference ${(on.at(-1)[0] - off.at(-1)[0]).toFixed(2)} %`);
   }
-  const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
-  console.log(`median: ${median(off).toFixed(2)} % without, ${median(on).toFixed(2)} % with, ` +
-    `the layer adds ${(median(on) - median(off)).toFixed(2)} % of a core`);
+  const column = (rows, i) => rows.map((shares) => shares[i]);
+  const differences = on.map((shares, round) => shares[0] - off[round][0]);
+  console.log(`median: ${median(column(off, 0)).toFixed(2)} % without, ${median(column(on, 0)).toFixed(2)} % with; ` +
+    `the layer adds ${median(differences).toFixed(2)} % of a core (median of the rounds' differences; ` +
+    `they range from ${Math.min(...differences).toFixed(2)} to ${Math.max(...differences).toFixed(2)})`);
+  const partNames = ['layout', 'style', 'script'];
+  console.log('of that: ' + partNames.map((name, i) =>
+    `${name} ${median(on.map((shares, round) => shares[i + 1] - off[round][i + 1])).toFixed(2)} %`).join(', '));
 } finally {
   await browser.close();
   site.close();
