@@ -77,7 +77,7 @@ function renderRow(index) {
   }
   const node = rowTexts[index];
   if (element.firstChild !== node || node.nextSibling) element.replaceChildren(node);
-  if (node.nodeValue !== text) node.nodeValue = text;
+  node.nodeValue = text;
 }
 
 function showRows(rows) {
