@@ -1,7 +1,7 @@
 // Where the text layer's cost goes while the viewer pages, by hand: the same
 // paging as text-layer.mjs (PgDn/PgUp every 400 ms for 10 s) under Chrome's
-// tracing, with the layer and without it, and the page's main thread's time
-// summed per kind of work (style, layout, paint, script...), in ms per
+// tracing, with the layer and without it, and the page's main thread's CPU
+// time summed per kind of work (style, layout, paint, script...), in ms per
 // second, rounds alternating.
 // Usage: node bench/web/text-layer-trace.mjs [rounds]   (VOREL_SITE: another site)
 import { chromium, serve, siteDir, waitForStatus } from '../../tests/browser/harness.mjs';
@@ -40,8 +40,8 @@ async function trace(browser, url, withLayer) {
   return { events, seconds };
 }
 
-// Self time (µs) per event name on the renderer's main thread(s): complete
-// events nest, so each one's time less its children's.
+// CPU time (µs) per event name on the renderer's main thread(s), self time:
+// complete events nest, so each one's time less its children's.
 function selfTimes(events) {
   const mainThreads = new Set(events.filter((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain')
     .map((e) => `${e.pid}:${e.tid}`));
@@ -54,7 +54,6 @@ function selfTimes(events) {
   }
   const self = new Map();
   const counts = new Map();
-  let total = 0;
   for (const list of byThread.values()) {
     list.sort((a, b) => a.ts - b.ts || b.dur - a.dur);
     const stack = [];
@@ -62,8 +61,7 @@ function selfTimes(events) {
       e.cpu = e.tdur ?? e.dur;
       while (stack.length && stack.at(-1).ts + stack.at(-1).dur <= e.ts) stack.pop();
       const parent = stack.at(-1);
-      if (parent) parent.childTime = (parent.childTime || 0) + (e.tdur ?? e.dur);
-      else if (e.name === 'RunTask') total += e.tdur ?? e.dur;
+      if (parent) parent.childTime = (parent.childTime || 0) + e.cpu;
       stack.push(e);
     }
     for (const e of list) {
@@ -74,7 +72,7 @@ function selfTimes(events) {
       counts.set(name, (counts.get(name) || 0) + 1);
     }
   }
-  return { self, total, counts };
+  return { self, counts };
 }
 
 const site = await serve(siteDir);
