@@ -140,6 +140,9 @@ test('a link to newsletter:40 lands there; the layer is the headless dump row fo
     await page.focus('#screen');
     await page.keyboard.press('PageDown');
     await waitFor(page, atPlace(2, 61), 'the next page');
+    // The live region says the new top line.
+    await page.waitForFunction(() => document.getElementById('announce').textContent === 'Line 61 of 130: News line 61',
+      null, { timeout: kHangMs });
     await page.waitForFunction(() => location.hash === '#newsletter:61', null, { timeout: kHangMs });
     assert.equal(new URL(page.url()).search, '?issue=crafted.dat');
     await page.keyboard.press('Home');
