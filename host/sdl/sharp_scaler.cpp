@@ -26,6 +26,13 @@ void mix_lines(const uint8_t* upper, const uint8_t* lower, uint32_t w, uint8_t* 
     }
 }
 
+// Asks for the target's next line before it is written: each window line
+// starts a page of its own, where the processor's own prefetching starts
+// over, and the window's pixels are rarely still in the cache a frame later.
+inline void prefetch_for_writing(uint8_t* line, size_t bytes) {
+    for (size_t b = 0; b < bytes; b += 64) __builtin_prefetch(line + b, 1, 3);
+}
+
 // Source row `s` scaled across into `out`, target columns `span`.
 void scale_row(const ScaleTaps& columns, LineSpan span, const uint32_t* row, uint32_t* out) {
     for (int x = span.first; x < span.end; ++x) {
@@ -211,6 +218,7 @@ void scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, 
     const size_t bytes = static_cast<size_t>(columns.end - columns.first) * 4;
     for (int y = lines.first; y < lines.end; ++y) {
         uint8_t* out = target + static_cast<size_t>(y) * pitch + offset;
+        if (y + 1 < lines.end) prefetch_for_writing(out + pitch, bytes);
         const int s = scaler.rows.source[y];
         const uint32_t w = scaler.rows.weight[y];
         const uint8_t* upper = reinterpret_cast<const uint8_t*>(scaled(s)) + offset;
@@ -238,6 +246,7 @@ void scale_lines_whole(SharpScaler& scaler, const uint32_t* source, int source_w
     int repeated_row = -1;
     for (int y = lines.first; y < lines.end; ++y) {
         uint8_t* out = target + static_cast<size_t>(y) * pitch + static_cast<size_t>(columns.first) * 4;
+        if (y + 1 < lines.end) prefetch_for_writing(out + pitch, bytes);
         const int s = scaler.rows.source[y];
         const uint32_t w = scaler.rows.weight[y];
         const uint32_t* upper = source + static_cast<size_t>(s) * source_width + first;
