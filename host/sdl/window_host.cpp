@@ -5,7 +5,8 @@
 // read every couple of milliseconds, a waiting program's by its wait, and a
 // frame is drawn at most once per VGA frame and only when the emulated
 // display changed. Time the program spends is slept off once it adds up to
-// more than two milliseconds.
+// more than half a VGA frame, or a frame and a half while the window shows
+// all the program drew (kTiming).
 #include <SDL.h>
 #include <time.h>
 #include <unistd.h>
@@ -47,9 +48,15 @@ constexpr PacerTiming kTiming{
     // sleeps it off, half a VGA frame: a timer tick's palette rotation (1.3
     // ms of port accesses) costs no sleep of its own, and a pass of the
     // intro's globe (3.2 ms of copies and port accesses) is slept off with
-    // the retrace wait after it, one wake-up a frame rather than two.
+    // the retrace wait after it.
     kVgaFrameNs / 2,
-    20 * kMs,  // a long wait still reads events this often
+    // A long wait still reads events this often; long enough for the
+    // intro's two retraces a frame in one sleep.
+    30 * kMs,
+    // While the window shows all the program drew, a frame and a half: the
+    // intro's first retrace of two, and the ticks of the BIOS's own timer
+    // handler, cost no sleep of their own; one wake-up a frame.
+    kVgaFrameNs + kVgaFrameNs / 2,
 };
 
 uint64_t monotonic_ns() {
@@ -127,6 +134,10 @@ private:
         }
         render_text_rows(m, now, image_, changed.first_row, changed.end_row);
         present_text(view_, image_, changed, whole);
+    }
+
+    bool display_shown() override {
+        return view_.window != nullptr && !repaint_ && snapshot_current(snapshot_, emulated_pc());
     }
 
     void sleep_until(uint64_t real_ns, bool wake_on_key) override {
