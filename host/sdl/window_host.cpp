@@ -2,7 +2,7 @@
 // first mode set, keys from the desktop, the bell through the audio device.
 //
 // The pacing is host/realtime/real_time_host.h's. A busy program's events are
-// read every couple of milliseconds, a waiting program's by its wait, and a
+// read twice a VGA frame, a waiting program's by its wait, and a
 // frame is drawn at most once per VGA frame and only when the emulated
 // display changed. Time the program spends is slept off once it adds up to
 // more than half a VGA frame, or a frame and a half while the window shows
@@ -42,7 +42,11 @@ namespace {
 std::atomic<bool> g_process_exiting{false};
 
 constexpr uint64_t kMs = kNsPerMs;
-constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often a busy program reads the desktop's events
+// How often a busy program reads the desktop's events: twice a VGA frame,
+// soon enough for any key; each read asks the display server's connection
+// several times (SDL's event pump), which at every 2 ms was 14 reads of
+// nothing per frame of the intro.
+constexpr uint64_t kEventIntervalNs = kVgaFrameNs / 2;
 constexpr PacerTiming kTiming{
     // Emulated time may run this far ahead of real time before the program
     // sleeps it off, half a VGA frame: a timer tick's palette rotation (1.3
