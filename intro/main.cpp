@@ -1,6 +1,6 @@
 #include "common/platform/program.h"
-#include "intro/flow.h"
+#include "intro/intro_program.h"
 
 int main(int argc, char** argv) {
-    return run_program(argc, argv, ProgramInfo{"intro", intro_main, 2});
+    return run_program(argc, argv, kIntroProgram);
 }

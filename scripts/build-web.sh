@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the browser edition into build-web/site/: static files only (the
-# page, the two programs as JavaScript + WebAssembly, the sample issue).
+# page, the two programs as one JavaScript + WebAssembly module, the sample
+# issue).
 # The packers that turn the art into tables, the sample issue and the page's
 # facts about issue files (issue-facts.js) come from the native build in
 # build/, which is built as far as needed first.
@@ -18,7 +19,7 @@ export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 emcmake cmake -S . -B build-web/wasm -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DVOREL_WINDOW=OFF -DVOREL_TESTS=OFF -DVOREL_TOOLS=OFF \
   -DVOREL_NATIVE_TOOLS="$(pwd)/build/bin" > /dev/null
-cmake --build build-web/wasm -j"$jobs" --target intro reader issue-lines
+cmake --build build-web/wasm -j"$jobs" --target programs issue-lines
 
 site=build-web/site
 rm -rf "$site"
@@ -29,8 +30,7 @@ cp site/touch.js site/keypad.js site/layout.js site/offline.js site/reading.js s
 # The app's icons (the manifest names them), from the desktop's icon.
 cp packaging/icons/vorel-digest.svg "$site/icon.svg"
 cp packaging/icons/hicolor/128x128/apps/vorel-digest.png "$site/icon-128.png"
-cp build-web/wasm/bin/intro.js build-web/wasm/bin/intro.wasm "$site/"
-cp build-web/wasm/bin/reader.js build-web/wasm/bin/reader.wasm "$site/"
+cp build-web/wasm/bin/programs.js build-web/wasm/bin/programs.wasm "$site/"
 cp build-web/wasm/bin/issue-lines.js build-web/wasm/bin/issue-lines.wasm "$site/"
 cp build/Vorel.dat "$site/Vorel.dat"
 # Last: the worker that keeps this build's files for offline visits.

@@ -1,7 +1,7 @@
 // The page around the two programs: it plays the intro, then runs the reader
 // on the bundled sample issue (or on an issue the user opens), shows their
 // screen on the canvas and hands them the keyboard. Each run of a program is a
-// fresh instance of its WebAssembly module; the browser backend compiled into
+// fresh instance of the programs' WebAssembly module; the browser backend compiled into
 // it (host/browser) calls back into this page through `vorel` hooks.
 
 import { publishScreen } from './text-rows.js';
@@ -236,9 +236,10 @@ function playBell(hz, ms) {
 
 // ---------------------------------------------------------------- programs
 
-// A program: its module factory and its compiled WebAssembly, fetched once;
-// every run instantiates it afresh.
-const programs = new Map();
+// Both programs are one module (programs.js + programs.wasm, made by
+// host/browser): its factory and its compiled WebAssembly are fetched once,
+// and every run instantiates it afresh under the program's name.
+let programs = null;
 
 async function compileWasm(url) {
   const response = await fetch(url);
@@ -252,17 +253,16 @@ async function compileWasm(url) {
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
-function loadProgram(name) {
-  if (!programs.has(name)) {
-    const loading = Promise.all([import(`./${name}.js`), compileWasm(`${name}.wasm`)])
+function loadPrograms() {
+  if (!programs) {
+    programs = Promise.all([import('./programs.js'), compileWasm('programs.wasm')])
       .then(([script, wasm]) => {
-        performance.mark(`vorel:${name} compiled`);
+        performance.mark('vorel:programs compiled');
         return { factory: script.default, wasm };
       });
-    loading.catch(() => programs.delete(name));
-    programs.set(name, loading);
+    programs.catch(() => { programs = null; });
   }
-  return programs.get(name);
+  return programs;
 }
 
 // Flags of a key event, as host/browser reads them (kDom* in dom_keys.h).
@@ -286,8 +286,9 @@ class Run {
   }
 
   async start(files, args = []) {
-    const program = await loadProgram(this.name);
+    const program = await loadPrograms();
     if (this.stopped) return;
+    performance.mark(`vorel:${this.name} started`);
     const run = this;
     status.program = this.name;
     status.mode = 0;
@@ -354,6 +355,7 @@ class Run {
       },
     };
     await program.factory({
+      thisProgram: this.name,  // the module runs the program it is started as
       arguments: args,
       vorel: hooks,
       instantiateWasm(imports, done) {
@@ -773,12 +775,9 @@ function main() {
     loadIssueOnce().then(() => readAt(place));
     return;
   }
-  // The intro needs neither the reader nor the issue: both load once its
-  // first frame is shown, and the reader starts when both are there.
-  afterFirstFrame.push(() => {
-    loadIssueOnce();
-    loadProgram('reader').catch(() => {});
-  });
+  // The intro does not need the issue: it loads once the intro's first
+  // frame is shown, and the reader starts when it is there.
+  afterFirstFrame.push(() => loadIssueOnce());
   const run = startRun('intro', async () => {
     await loadIssueOnce();
     runReader();

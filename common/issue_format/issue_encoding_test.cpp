@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/issue_fixture.h"
+
 namespace {
 
-IssueContent sample_content() {
-    IssueContent content;
-    content.issue_number = 0xBEEF;
-    content.title_picture.resize(kTitlePictureBytes);
-    for (int i = 0; i < kTitlePictureBytes; ++i) content.title_picture[i] = (i * 7) % 224;
-    content.sections = {"first\r\nsection", "news\r\n", "x"};
-    return content;
-}
-
 TEST(IssueEncoding, LaysOutHeadPictureAndSections) {
-    const IssueContent content = sample_content();
+    const IssueContent content = sample_issue_content();
     const std::string file = encode_issue(content);
     ASSERT_EQ(file.size(), 64050u + 14 + 6 + 1);
     EXPECT_EQ(file.substr(0, 22), std::string("Vorel Digest Dat File\x1A"));

@@ -95,7 +95,7 @@ test('a link to newsletter:40 lands there; the layer is the headless dump row fo
     assert.equal((await page.evaluate(() => window.vorel.program)), 'reader');
     assert.match(shown.rows[24], /Line: 40\/130 \(30%\)/);
     // The intro never ran.
-    assert.ok(!(await page.evaluate(() => performance.getEntriesByName('vorel:intro compiled').length)));
+    assert.ok(!(await page.evaluate(() => performance.getEntriesByName('vorel:intro started').length)));
 
     const expected = headlessRows('newsletter:40');
     assert.equal(expected.length, 25);

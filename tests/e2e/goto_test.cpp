@@ -3,43 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/issue_fixture.h"
 #include "tests/support/machine_fixture.h"
-#include "host/png/png_io.h"
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 // An issue whose newsletter has 150 lines "News line N" (last top line 130)
 // and whose other sections are one line each.
 std::string make_issue(const std::string& dir) {
     std::string newsletter;
     for (int i = 1; i <= 150; ++i) newsletter += "News line " + std::to_string(i) + (i < 150 ? "\n" : "");
-    write_file(dir + "/news.txt", newsletter);
-    write_file(dir + "/article.txt", "The article");
-    write_file(dir + "/members.txt", "The members");
-    IndexedImage title;
-    title.width = 320;
-    title.height = 200;
-    title.pixels.assign(320 * 200, 1);
-    for (int entry = 0; entry < 256; ++entry) title.palette.push_back({0, 0, 0});
-    std::string error;
-    EXPECT_TRUE(write_png_indexed(dir + "/title.png", title, error)) << error;
-    const ProcessResult issue =
-        run_process({bin_dir() + "/vorel-issue", "build", "-o", "Vorel.dat", "--number", "3", "--title", "title.png",
-                     "--article", "article.txt", "--newsletter", "news.txt", "--memberlist", "members.txt"},
-                    dir);
-    EXPECT_EQ(issue.exit_code, 0) << issue.err;
-    return dir + "/Vorel.dat";
+    return build_issue_with_tool(dir, 3, {"The article", newsletter, "The members"});
 }
 
 struct GotoCase {

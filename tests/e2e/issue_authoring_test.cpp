@@ -10,7 +10,6 @@
 #include "common/issue_format/issue_format.h"
 #include "tests/support/issue_fixture.h"
 #include "tests/support/machine_fixture.h"
-#include "host/png/png_io.h"
 
 namespace {
 
@@ -24,13 +23,7 @@ class IssueAuthoring : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = make_temp_dir("authoring");
-        IndexedImage image;
-        image.width = 320;
-        image.height = 200;
-        image.pixels.assign(320 * 200, 1);
-        image.palette.assign(256, {0, 0, 0});
-        std::string error;
-        ASSERT_TRUE(write_png_indexed(dir_ + "/title.png", image, error)) << error;
+        ASSERT_TRUE(write_flat_title_png(dir_ + "/title.png", 1));
         write_file(dir_ + "/short.txt", "Short\n");
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }

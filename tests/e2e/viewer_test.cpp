@@ -2,21 +2,13 @@
 // paged and left with Esc, then the reader ended from the menu.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/png/png_io.h"
+#include "tests/support/issue_fixture.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
-
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
 
 TEST(ViewerEndToEnd, OpensNewsletterPagesAndReturnsToTheMenu) {
     const std::string dir = make_temp_dir("viewer-e2e");
@@ -25,21 +17,8 @@ TEST(ViewerEndToEnd, OpensNewsletterPagesAndReturnsToTheMenu) {
         newsletter += "News line " + std::to_string(i);
         if (i < 150) newsletter += "\n";
     }
-    write_file(dir + "/news.txt", newsletter);
-    write_file(dir + "/other.txt", "other section");
-    IndexedImage title;
-    title.width = 320;
-    title.height = 200;
-    title.pixels.assign(320 * 200, 1);
-    for (int entry = 0; entry < 256; ++entry) title.palette.push_back({0, 0, 0});
-    std::string error;
-    ASSERT_TRUE(write_png_indexed(dir + "/title.png", title, error)) << error;
+    build_issue_with_tool(dir, 12, {"other section", newsletter, "other section"});
     const std::string bin = bin_dir();
-    const ProcessResult issue =
-        run_process({bin + "/vorel-issue", "build", "-o", "Vorel.dat", "--number", "12", "--title", "title.png",
-                     "--article", "other.txt", "--newsletter", "news.txt", "--memberlist", "other.txt"},
-                    dir);
-    ASSERT_EQ(issue.exit_code, 0) << issue.err;
 
     const std::string script = "wait:8000 Down Enter wait:3000 dump:" + dir + "/opened PgDn wait:200 dump:" + dir +
                                "/paged Esc wait:8000 Down Down Enter";

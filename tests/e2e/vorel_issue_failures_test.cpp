@@ -21,8 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/machine_fixture.h"
 #include "host/png/png_io.h"
+#include "tests/support/issue_fixture.h"
+#include "tests/support/machine_fixture.h"
 
 namespace {
 
@@ -66,13 +67,8 @@ protected:
         write_file(dir_ + "/a.txt", "Article\n");
         write_file(dir_ + "/b.txt", "Newsletter\n");
         write_file(dir_ + "/c.txt", "Members\n");
-        IndexedImage title;
-        title.width = 320;
-        title.height = 200;
-        title.pixels.assign(320 * 200, 7);
-        title.palette.assign(256, {0, 0, 0});
+        ASSERT_TRUE(write_flat_title_png(dir_ + "/title.png", 7));
         std::string error;
-        ASSERT_TRUE(write_png_indexed(dir_ + "/title.png", title, error)) << error;
         RgbImage photo;
         photo.width = 64;
         photo.height = 40;

@@ -125,6 +125,13 @@ void write_file(const std::string& path, const std::string& bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
 double Trace::time_of(const std::string& what, int n) const {
     for (const TraceEvent& e : events)
         if (e.what == what && --n == 0) return e.ms;

@@ -63,6 +63,8 @@ std::string bin_dir();
 std::string make_temp_dir(const std::string& tag);
 std::string read_file(const std::string& path);
 void write_file(const std::string& path, const std::string& bytes);
+// The lines of a text, without their line ends (a text dump's 25 rows).
+std::vector<std::string> lines_of(const std::string& text);
 
 // A --trace file: events stamped with the emulated time in milliseconds.
 struct TraceEvent {

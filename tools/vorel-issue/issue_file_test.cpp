@@ -7,16 +7,9 @@
 #include <filesystem>
 #include <fstream>
 
-namespace {
+#include "tests/support/issue_fixture.h"
 
-IssueContent sample_content() {
-    IssueContent content;
-    content.issue_number = 0xBEEF;
-    content.title_picture.resize(kTitlePictureBytes);
-    for (int i = 0; i < kTitlePictureBytes; ++i) content.title_picture[i] = (i * 7) % 224;
-    content.sections = {"first\r\nsection", "news\r\n", "x"};
-    return content;
-}
+namespace {
 
 // File offsets of the directory fields of section s, 1..3.
 size_t length_at(int s) {
@@ -31,7 +24,7 @@ void put_i32(std::string& file, size_t at, int32_t value) {
 }
 
 TEST(IssueFile, ASoundFileHasNoProblems) {
-    const std::string file = encode_issue(sample_content());
+    const std::string file = encode_issue(sample_issue_content());
     const IssueReport report = examine_issue(file);
     EXPECT_TRUE(report.signature_ok);
     EXPECT_TRUE(report.has_picture);
@@ -44,7 +37,7 @@ TEST(IssueFile, ASoundFileHasNoProblems) {
 }
 
 TEST(IssueFile, FindsWhatTheReaderWouldMeet) {
-    const std::string good = encode_issue(sample_content());
+    const std::string good = encode_issue(sample_issue_content());
     const struct {
         const char* name;
         std::string file;
@@ -105,7 +98,7 @@ TEST(IssueFile, FindsWhatTheReaderWouldMeet) {
 }
 
 TEST(IssueFile, SectionsInsideTheHeadLoadWithANote) {
-    std::string file = encode_issue(sample_content()).substr(0, kDataFileHeadBytes);
+    std::string file = encode_issue(sample_issue_content()).substr(0, kDataFileHeadBytes);
     for (int s = 0; s < 3; ++s) {
         put_i32(file, length_at(s + 1), 10);
         put_i32(file, start_at(s + 1), 100 * s);
