@@ -90,17 +90,20 @@ bool RealTimeHost::may_defer_sleep() {
            real + timing_.unchanged_owed_sleep_ns >= clock_.spent() && display_shown();
 }
 
+// A debt left while nothing new was drawn is slept off before something new
+// is shown.
+void RealTimeHost::settle_debt() {
+    if (timing_.unchanged_owed_sleep_ns <= timing_.owed_sleep_ns) return;
+    while (clock_.owes_sleep() && !display_shown()) {
+        sleep_until(std::min(clock_.spent(), clock_.real() + timing_.longest_sleep_ns), false);
+    }
+}
+
 // A busy program's display is shown at most once per VGA frame, never ahead
 // of real time by more than the owed amount.
 void RealTimeHost::present_if_due(uint64_t now_ns) {
     if (now_ns < next_frame_ns_) return;
-    if (timing_.unchanged_owed_sleep_ns > timing_.owed_sleep_ns) {
-        // A debt left while nothing new was drawn.
-        while (clock_.owes_sleep() && !display_shown()) {
-            sleep_until(std::min(clock_.spent(), clock_.real() + timing_.longest_sleep_ns), false);
-        }
-        now_ns = this->now_ns();
-    }
+    settle_debt();
     next_frame_ns_ = now_ns + kVgaFrameNs;
     present(now_ns);
 }

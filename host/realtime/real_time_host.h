@@ -89,6 +89,7 @@ protected:
 private:
     void spend_until(uint64_t t_ns, bool may_present);
     bool may_defer_sleep();
+    void settle_debt();
     void present_if_due(uint64_t now_ns);
     void set_idle_streak(int streak);
 

@@ -220,6 +220,13 @@ TEST_F(RealTimeHostTest, WhileNothingNewIsDrawnTheSleepWaitsForTheLargerDebt) {
     host.wait_until(23 * kMs);
     EXPECT_EQ(host.sleeps, std::vector<uint64_t>{23 * kMs});
     EXPECT_EQ(host.presented_at.back(), 23 * kMs);
+    // And when the program, having drawn, polls the keyboard.
+    host.shown = true;
+    host.wait_until(40 * kMs);
+    host.shown = false;
+    g_next_tick_ns = 100 * kMs;
+    host.idle();
+    EXPECT_EQ(host.sleeps, (std::vector<uint64_t>{23 * kMs, 40 * kMs + kIdleStepNs}));
 }
 
 }  // namespace
