@@ -66,13 +66,14 @@ void RealTimeHost::push_key(uint16_t key_word) {
 void RealTimeHost::spend_until(uint64_t t_ns, bool may_present) {
     clock_.spend_until(t_ns);
     while (clock_.owes_sleep()) {
-        const uint64_t real = clock_.real();
         if (may_present) {
             const uint64_t now = now_ns();
             serve(now);
+            if (may_defer_sleep()) break;
             present_if_due(now);
+            if (!clock_.owes_sleep()) break;  // slept off before something new was shown
         }
-        sleep_until(std::min(clock_.spent(), real + timing_.longest_sleep_ns), false);
+        sleep_until(std::min(clock_.spent(), clock_.real() + timing_.longest_sleep_ns), false);
     }
     if (may_present) {
         const uint64_t now = now_ns();
@@ -81,9 +82,28 @@ void RealTimeHost::spend_until(uint64_t t_ns, bool may_present) {
     }
 }
 
-// A busy program's display is shown at most once per VGA frame.
+// Nothing new to show and less owed than the backend allows then: the
+// sleep waits for the next wait or for something new to show.
+bool RealTimeHost::may_defer_sleep() {
+    const uint64_t real = clock_.real();
+    return timing_.unchanged_owed_sleep_ns > timing_.owed_sleep_ns &&
+           real + timing_.unchanged_owed_sleep_ns >= clock_.spent() && display_shown();
+}
+
+// A debt left while nothing new was drawn is slept off before something new
+// is shown.
+void RealTimeHost::settle_debt() {
+    if (timing_.unchanged_owed_sleep_ns <= timing_.owed_sleep_ns) return;
+    while (clock_.owes_sleep() && !display_shown()) {
+        sleep_until(std::min(clock_.spent(), clock_.real() + timing_.longest_sleep_ns), false);
+    }
+}
+
+// A busy program's display is shown at most once per VGA frame, never ahead
+// of real time by more than the owed amount.
 void RealTimeHost::present_if_due(uint64_t now_ns) {
     if (now_ns < next_frame_ns_) return;
+    settle_debt();
     next_frame_ns_ = now_ns + kVgaFrameNs;
     present(now_ns);
 }

@@ -28,7 +28,7 @@ const PacedMachine kFakeMachine{[] { return g_in_handler; }, [] { return g_next_
 // it writes down what the pacer asks of it.
 class RecordingHost final : public RealTimeHost {
 public:
-    RecordingHost() : RealTimeHost(kTiming, fake_host_clock, kFakeMachine) {}
+    explicit RecordingHost(PacerTiming timing = kTiming) : RealTimeHost(timing, fake_host_clock, kFakeMachine) {}
 
     std::vector<uint64_t> sleeps;  // real time at which each sleep was to end
     std::vector<bool> sleeps_for_key;
@@ -36,6 +36,8 @@ public:
     int serves = 0;
     int presents = 0;
     uint64_t key_after_ns = 0;
+    bool shown = false;  // what display_shown answers
+    std::vector<uint64_t> presented_at;  // the host clock at each present
 
     void video_mode_set(uint8_t) override {}
     void bell() override {}
@@ -44,7 +46,11 @@ public:
 
 private:
     void serve(uint64_t) override { ++serves; }
-    void present(uint64_t) override { ++presents; }
+    void present(uint64_t) override {
+        ++presents;
+        presented_at.push_back(g_host_ns - kOrigin);
+    }
+    bool display_shown() override { return shown; }
     void sleep_until(uint64_t real_ns, bool wake_on_key) override {
         sleeps.push_back(real_ns);
         sleeps_for_key.push_back(wake_on_key);
@@ -176,6 +182,51 @@ TEST_F(RealTimeHostTest, ABusyProgramIsShownAtMostOncePerVgaFrame) {
         host.wait_until(ms * kMs);
     }
     EXPECT_EQ(host.presents, 7);
+}
+
+// With all that was drawn shown, time spent is slept off only once it is
+// more than the larger amount owed (10 ms here), in one sleep; something
+// new is shown only after the debt is slept off.
+TEST_F(RealTimeHostTest, WhileNothingNewIsDrawnTheSleepWaitsForTheLargerDebt) {
+    constexpr PacerTiming kDeferring{2 * kMs, 30 * kMs, 10 * kMs};
+    struct Case {
+        const char* what;
+        bool shown;
+        std::vector<uint64_t> sleeps;
+    };
+    const Case cases[] = {
+        {"all shown: one sleep for both waits", true, {16 * kMs}},
+        {"something not yet shown: a sleep at each wait", false, {8 * kMs, 16 * kMs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        RecordingHost host(kDeferring);
+        host.shown = c.shown;
+        host.wait_until(8 * kMs);
+        host.wait_until(16 * kMs);
+        EXPECT_EQ(host.sleeps, c.sleeps);
+        EXPECT_EQ(host.now_ns(), 16 * kMs);
+    }
+    // The program draws after two waits that were not slept off: the debt
+    // is slept off before what it drew is shown.
+    SetUp();
+    RecordingHost host(PacerTiming{2 * kMs, 30 * kMs, 20 * kMs});
+    host.shown = true;
+    host.wait_until(8 * kMs);
+    host.wait_until(16 * kMs);
+    EXPECT_TRUE(host.sleeps.empty());
+    host.shown = false;
+    host.wait_until(23 * kMs);
+    EXPECT_EQ(host.sleeps, std::vector<uint64_t>{23 * kMs});
+    EXPECT_EQ(host.presented_at.back(), 23 * kMs);
+    // And when the program, having drawn, polls the keyboard.
+    host.shown = true;
+    host.wait_until(40 * kMs);
+    host.shown = false;
+    g_next_tick_ns = 100 * kMs;
+    host.idle();
+    EXPECT_EQ(host.sleeps, (std::vector<uint64_t>{23 * kMs, 40 * kMs + kIdleStepNs}));
 }
 
 }  // namespace

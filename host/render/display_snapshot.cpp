@@ -224,3 +224,9 @@ ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, u
     }
     return area;
 }
+
+bool snapshot_current(const DisplaySnapshot& snapshot, const Machine& machine) {
+    return snapshot.valid && machine.bios_mode == kModeGraphics && snapshot.mode == kModeGraphics &&
+           std::memcmp(snapshot.dac.data(), machine.dac.entries.data(), sizeof(snapshot.dac)) == 0 &&
+           std::memcmp(snapshot.graphics.data(), machine.graphics.data(), kPictureBytes) == 0;
+}

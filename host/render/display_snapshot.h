@@ -61,3 +61,6 @@ struct DisplaySnapshot {
 // change the pixels of the entries that moved, and only those: a palette
 // rotation leaves the rest of the picture alone.
 ChangedArea update_snapshot(DisplaySnapshot& snapshot, const Machine& machine, uint64_t now_ns);
+// True when `snapshot` holds mode 13h's picture and colours as they are now
+// (nothing to redraw); false in text mode, whose blink the snapshot tells.
+bool snapshot_current(const DisplaySnapshot& snapshot, const Machine& machine);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -24,6 +25,13 @@ void mix_lines(const uint8_t* upper, const uint8_t* lower, uint32_t w, uint8_t* 
     for (size_t i = 0; i < bytes; ++i) {
         out[i] = static_cast<uint8_t>((upper[i] * (256 - w) + lower[i] * w) >> 8);
     }
+}
+
+// Asks for the target's next line before it is written: each window line
+// starts a page of its own, where the processor's own prefetching starts
+// over, and the window's pixels are rarely still in the cache a frame later.
+inline void prefetch_for_writing(uint8_t* line, size_t bytes) {
+    for (size_t b = 0; b < bytes; b += 64) __builtin_prefetch(line + b, 1, 3);
 }
 
 // Source row `s` scaled across into `out`, target columns `span`.
@@ -179,16 +187,60 @@ ScaleTaps text_taps(int source_size, int target_size) {
 
 namespace {
 
+// The last source pixel target pixel `t` shows: the next one too when blended.
+int last_shown(const ScaleTaps& taps, int t) {
+    return taps.source[t] + (taps.weight[t] != 0 ? 1 : 0);
+}
+
+// True when both the first and the last source pixel shown never move back.
+bool moves_forward(const ScaleTaps& taps) {
+    for (size_t t = 1; t < taps.source.size(); ++t) {
+        const int i = static_cast<int>(t);
+        if (taps.source[t] < taps.source[t - 1] || last_shown(taps, i) < last_shown(taps, i - 1)) return false;
+    }
+    return true;
+}
+
 // The target lines or columns that show source lines or columns `changed`
-// (partly, where blended), by the taps along that direction.
-LineSpan shown_span(const ScaleTaps& taps, LineSpan changed) {
+// (partly, where blended), by the taps along that direction; by bisection
+// when they move forward.
+LineSpan shown_span(const ScaleTaps& taps, LineSpan changed, bool forward) {
     const int size = static_cast<int>(taps.source.size());
+    if (forward) {
+        int low = 0;
+        int high = size;
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (last_shown(taps, mid) < changed.first) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        const int first = low;
+        high = size;
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (taps.source[mid] < changed.end) {
+                low = mid + 1;
+            } else {
+                high = mid;
+            }
+        }
+        return LineSpan{first, low};
+    }
     int first = 0;
     // The last source pixel a target pixel shows: the next one too when blended.
     while (first < size && taps.source[first] + (taps.weight[first] != 0) < changed.first) ++first;
     int end = size;
     while (end > first && taps.source[end - 1] >= changed.end) --end;
     return LineSpan{first, end};
+}
+
+// What sharp_scale needs to know about the taps.
+SharpScaler::Facts tap_facts(const SharpScaler& scaler, int source_width) {
+    return SharpScaler::Facts{whole_factor(scaler.columns, source_width), moves_forward(scaler.columns),
+                              moves_forward(scaler.rows)};
 }
 
 // The target pixels of sharp_scale in `columns` of `lines`, with
@@ -211,6 +263,7 @@ void scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, 
     const size_t bytes = static_cast<size_t>(columns.end - columns.first) * 4;
     for (int y = lines.first; y < lines.end; ++y) {
         uint8_t* out = target + static_cast<size_t>(y) * pitch + offset;
+        if (y + 1 < lines.end) prefetch_for_writing(out + pitch, bytes);
         const int s = scaler.rows.source[y];
         const uint32_t w = scaler.rows.weight[y];
         const uint8_t* upper = reinterpret_cast<const uint8_t*>(scaled(s)) + offset;
@@ -238,6 +291,7 @@ void scale_lines_whole(SharpScaler& scaler, const uint32_t* source, int source_w
     int repeated_row = -1;
     for (int y = lines.first; y < lines.end; ++y) {
         uint8_t* out = target + static_cast<size_t>(y) * pitch + static_cast<size_t>(columns.first) * 4;
+        if (y + 1 < lines.end) prefetch_for_writing(out + pitch, bytes);
         const int s = scaler.rows.source[y];
         const uint32_t w = scaler.rows.weight[y];
         const uint32_t* upper = source + static_cast<size_t>(s) * source_width + first;
@@ -257,19 +311,29 @@ void scale_lines_whole(SharpScaler& scaler, const uint32_t* source, int source_w
 
 }  // namespace
 
+void set_taps(SharpScaler& scaler, ScaleTaps columns, ScaleTaps rows, int source_width) {
+    scaler.columns = std::move(columns);
+    scaler.rows = std::move(rows);
+    scaler.known = tap_facts(scaler, source_width);
+    scaler.known_source_width = source_width;
+}
+
 ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
                       ImageSpan changed, uint8_t* target, int pitch, int width, int height) {
     if (scaler.columns.source.size() != static_cast<size_t>(width) ||
         scaler.rows.source.size() != static_cast<size_t>(height) || source_width <= 0 || source_height <= 0) {
         return ImageSpan{};
     }
-    const ImageSpan shown{shown_span(scaler.rows, changed.lines), shown_span(scaler.columns, changed.columns)};
+    const SharpScaler::Facts facts =
+        scaler.known_source_width == source_width ? scaler.known : tap_facts(scaler, source_width);
+    const ImageSpan shown{shown_span(scaler.rows, changed.lines, facts.rows_forward),
+                          shown_span(scaler.columns, changed.columns, facts.columns_forward)};
     if (shown.empty()) return ImageSpan{};
     for (int i = 0; i < 2; ++i) {
         scaler.line[i].resize(static_cast<size_t>(width));
         scaler.line_row[i] = -1;
     }
-    const int factor = whole_factor(scaler.columns, source_width);
+    const int factor = facts.factor;
     if (factor > 0) {
         // Whole multiples: the shown columns begin and end on a source pixel.
         scale_lines_whole(scaler, source, source_width, shown.lines, shown.columns, factor, target, pitch);

@@ -34,7 +34,20 @@ struct SharpScaler {
     // Source rows scaled across, the last two used.
     std::vector<uint32_t> line[2];
     int line_row[2] = {-1, -1};
+    // Set by set_taps, for taps that stay: the source width they were made
+    // for, and what sharp_scale would otherwise find out about them at every
+    // call (taps assigned directly).
+    int known_source_width = -1;
+    struct Facts {
+        int factor = 0;  // the whole multiple the columns repeat each source pixel by; 0: none
+        bool columns_forward = false;  // each direction only moves on: the pixels
+        bool rows_forward = false;  // showing a change are found by bisection
+    } known;
 };
+
+// Gives `scaler` taps for a source `source_width` pixels wide, and what
+// sharp_scale would otherwise find out about them for each rectangle.
+void set_taps(SharpScaler& scaler, ScaleTaps columns, ScaleTaps rows, int source_width);
 
 // Lines (or columns) first to end (exclusive).
 struct LineSpan {

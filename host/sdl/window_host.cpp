@@ -2,10 +2,11 @@
 // first mode set, keys from the desktop, the bell through the audio device.
 //
 // The pacing is host/realtime/real_time_host.h's. A busy program's events are
-// read every couple of milliseconds, a waiting program's by its wait, and a
+// read twice a VGA frame, a waiting program's by its wait, and a
 // frame is drawn at most once per VGA frame and only when the emulated
 // display changed. Time the program spends is slept off once it adds up to
-// more than two milliseconds.
+// more than half a VGA frame, or a frame and a half while the window shows
+// all the program drew (kTiming).
 #include <SDL.h>
 #include <time.h>
 #include <unistd.h>
@@ -41,15 +42,25 @@ namespace {
 std::atomic<bool> g_process_exiting{false};
 
 constexpr uint64_t kMs = kNsPerMs;
-constexpr uint64_t kEventIntervalNs = 2 * kMs;  // how often a busy program reads the desktop's events
+// How often a busy program reads the desktop's events: twice a VGA frame,
+// soon enough for any key; each read asks the display server's connection
+// several times (SDL's event pump), which at every 2 ms was 14 reads of
+// nothing per frame of the intro.
+constexpr uint64_t kEventIntervalNs = kVgaFrameNs / 2;
 constexpr PacerTiming kTiming{
     // Emulated time may run this far ahead of real time before the program
     // sleeps it off, half a VGA frame: a timer tick's palette rotation (1.3
     // ms of port accesses) costs no sleep of its own, and a pass of the
     // intro's globe (3.2 ms of copies and port accesses) is slept off with
-    // the retrace wait after it, one wake-up a frame rather than two.
+    // the retrace wait after it.
     kVgaFrameNs / 2,
-    20 * kMs,  // a long wait still reads events this often
+    // A long wait still reads events this often; long enough for the
+    // intro's two retraces a frame in one sleep.
+    30 * kMs,
+    // While the window shows all the program drew, a frame and a half: the
+    // intro's first retrace of two, and the ticks of the BIOS's own timer
+    // handler, cost no sleep of their own; one wake-up a frame.
+    kVgaFrameNs + kVgaFrameNs / 2,
 };
 
 uint64_t monotonic_ns() {
@@ -127,6 +138,10 @@ private:
         }
         render_text_rows(m, now, image_, changed.first_row, changed.end_row);
         present_text(view_, image_, changed, whole);
+    }
+
+    bool display_shown() override {
+        return view_.window != nullptr && !repaint_ && snapshot_current(snapshot_, emulated_pc());
     }
 
     void sleep_until(uint64_t real_ns, bool wake_on_key) override {

@@ -118,8 +118,7 @@ void present(WindowView& view, int width, int height, bool text, const ChangedAr
             if (view.scaling != Scaling::fill) return nearest_taps(source_size, target_size);
             return text ? text_taps(source_size, target_size) : sharp_taps(source_size, target_size);
         };
-        view.scaler.columns = taps(width, rect.width);
-        view.scaler.rows = taps(height, rect.height);
+        set_taps(view.scaler, taps(width, rect.width), taps(height, rect.height), width);
         view.placed_text = text;
         view.placed = rect;
         view.placed_in_width = canvas.width;
