@@ -4,40 +4,28 @@
 // time summed per kind of work (style, layout, paint, script...), in ms per
 // second, rounds alternating.
 // Usage: node bench/web/text-layer-trace.mjs [rounds]   (VOREL_SITE: another site)
-import { chromium, serve, siteDir, waitForStatus } from '../../tests/browser/harness.mjs';
+import { chromium, serve, siteDir } from '../../tests/browser/harness.mjs';
+import { pageNewsletter } from './paging.mjs';
 
-const kSeconds = 10;
-const kKeyEveryMs = 400;
 const rounds = Number(process.argv[2] || 2);
 const kCategories = ['devtools.timeline'];
 
+// The trace events of the paging, and how long it lasted.
 async function trace(browser, url, withLayer) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
-  const page = await context.newPage();
-  if (!withLayer) await page.addInitScript(() => { window.vorelWithoutTextLayer = true; });
-  const cdp = await context.newCDPSession(page);
-  await page.goto(`${url}#newsletter`);
-  await waitForStatus(page, (s) => s.program === 'reader' && s.mode === 0x03 && s.waitingForKey, 'the viewer');
-  await page.waitForTimeout(1000);
-  await page.focus('#screen');
   const events = [];
-  cdp.on('Tracing.dataCollected', ({ value }) => events.push(...value));
-  const done = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
-  await cdp.send('Tracing.start', { traceConfig: { includedCategories: kCategories }, transferMode: 'ReportEvents' });
-  const started = Date.now();
-  let down = true;
-  let keys = 0;
-  while (Date.now() - started < kSeconds * 1000) {
-    await page.keyboard.press(down ? 'PageDown' : 'PageUp');
-    keys += 1;
-    if (keys % 4 === 0) down = !down;
-    await page.waitForTimeout(kKeyEveryMs);
-  }
-  const seconds = (Date.now() - started) / 1000;
-  await cdp.send('Tracing.end');
-  await done;
-  await context.close();
-  return { events, seconds };
+  let done = null;
+  return pageNewsletter(browser, url, withLayer, {
+    start: async (cdp) => {
+      cdp.on('Tracing.dataCollected', ({ value }) => events.push(...value));
+      done = new Promise((resolve) => cdp.once('Tracing.tracingComplete', resolve));
+      await cdp.send('Tracing.start', { traceConfig: { includedCategories: kCategories }, transferMode: 'ReportEvents' });
+    },
+    stop: async (cdp, seconds) => {
+      await cdp.send('Tracing.end');
+      await done;
+      return { events, seconds };
+    },
+  });
 }
 
 // CPU time (µs) per event name on the renderer's main thread(s), self time:

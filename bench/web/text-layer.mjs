@@ -10,10 +10,9 @@
 // on both alike, and the layer's cost is the median of the rounds'
 // differences.
 // Usage: node bench/web/text-layer.mjs [rounds]   (VOREL_SITE: another site)
-import { chromium, serve, siteDir, waitForStatus } from '../../tests/browser/harness.mjs';
+import { chromium, serve, siteDir } from '../../tests/browser/harness.mjs';
+import { pageNewsletter } from './paging.mjs';
 
-const kSeconds = 10;
-const kKeyEveryMs = 400;
 const rounds = Number(process.argv[2] || 3);
 
 const kMetrics = ['TaskDuration', 'LayoutDuration', 'RecalcStyleDuration', 'ScriptDuration'];
@@ -23,32 +22,14 @@ async function metricSeconds(cdp) {
   return kMetrics.map((name) => metrics.find((m) => m.name === name).value);
 }
 
+// Per cent of a core while paging: the whole, then layout, style and script.
 async function measure(browser, url, withLayer) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
-  const page = await context.newPage();
-  if (!withLayer) await page.addInitScript(() => { window.vorelWithoutTextLayer = true; });
-  const cdp = await context.newCDPSession(page);
-  await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
-  await page.goto(`${url}#newsletter`);
-  await waitForStatus(page, (s) => s.program === 'reader' && s.mode === 0x03 && s.waitingForKey, 'the viewer');
-  await page.waitForTimeout(1000);
-  await page.focus('#screen');
-  const before = await metricSeconds(cdp);
-  const started = Date.now();
-  let down = true;
-  let keys = 0;
-  while (Date.now() - started < kSeconds * 1000) {
-    // Four pages down, four up: the newsletter has 100 top lines.
-    await page.keyboard.press(down ? 'PageDown' : 'PageUp');
-    keys += 1;
-    if (keys % 4 === 0) down = !down;
-    await page.waitForTimeout(kKeyEveryMs);
-  }
-  const seconds = (Date.now() - started) / 1000;
-  const after = await metricSeconds(cdp);
-  await context.close();
-  // Per cent of a core: the whole, then layout, style and script.
-  return after.map((value, i) => (value - before[i]) / seconds * 100);
+  let before = null;
+  return pageNewsletter(browser, url, withLayer, {
+    prepare: (cdp) => cdp.send('Performance.enable', { timeDomain: 'threadTicks' }),
+    start: async (cdp) => { before = await metricSeconds(cdp); },
+    stop: async (cdp, seconds) => (await metricSeconds(cdp)).map((value, i) => (value - before[i]) / seconds * 100),
+  });
 }
 
 const site = await serve(siteDir);
