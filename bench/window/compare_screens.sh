@@ -14,21 +14,7 @@ set -euo pipefail
 
 [ $# -eq 2 ] || { echo "usage: compare_screens.sh BUILD_DIR_BEFORE BUILD_DIR_AFTER" >&2; exit 2; }
 builds=("$(cd "$1" && pwd)" "$(cd "$2" && pwd)")
-work=$(mktemp -d)
-exec 3> >(cat > "$work/display")
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
+source "$(dirname "$0")/xvfb.sh"
 
 capture() {  # window, file
     import -window "$1" "$2"

@@ -43,25 +43,11 @@ for build in "${builds[@]}"; do
         { echo "measure.sh: build the reader, the intro and Vorel.dat in $build first" >&2; exit 2; }
 done
 
-work=$(mktemp -d)
+source "$(dirname "$0")/xvfb.sh"
 cp "${builds[0]}/Vorel.dat" "$work/"
 # The emulator's program: mov ah,0 / int 16h (wait for a key) / ret.
 mkdir "$work/dos"
 printf '\xb4\x00\xcd\x16\xc3' > "$work/dos/WAITKEY.COM"
-exec 3> >(cat > "$work/display")
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-program_pid=
-cleanup() {
-    [ -n "$program_pid" ] && kill -9 "$program_pid" 2>/dev/null || true
-    kill "$xvfb_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(head -n1 "$work/display")"
-unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-export SDL_AUDIODRIVER=dummy
 
 now_ns() { date +%s%N; }
 
