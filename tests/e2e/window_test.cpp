@@ -294,6 +294,23 @@ protected:
         args.insert(args.end(), names.begin(), names.end());
         EXPECT_EQ(xdotool(args).exit_code, 0);
     }
+    // The window in the screen's corner at `width` x `height` (all of it
+    // where import sees it).
+    void place_window(unsigned long window, int width, int height) {
+        EXPECT_EQ(xdotool({"windowmove", std::to_string(window), "0", "0"}).exit_code, 0);
+        EXPECT_EQ(
+            xdotool({"windowsize", std::to_string(window), std::to_string(width), std::to_string(height)}).exit_code,
+            0);
+    }
+    // The reader's window placed, focused, and taken past the opening to the
+    // menu.
+    void place_and_open_menu(unsigned long window, int width, int height) {
+        place_window(window, width, height);
+        xdotool({"windowfocus", std::to_string(window)});
+        std::this_thread::sleep_for(500ms);
+        keys({"space"});
+        std::this_thread::sleep_for(1000ms);
+    }
     // Ctrl+F5 and the screenshot it writes.
     RgbImage screenshot(int number) {
         keys({"ctrl+F5"});
@@ -361,8 +378,7 @@ TEST_F(WindowTest, ShowsWhatTheHeadlessRunDumpsAndEndsWhenClosed) {
     expect_same_text_screen(screenshot(2), load_png(headless_dir_ + "/viewer.png"), "viewer");
     // The text screen at its own size: the window then shows it pixel for
     // pixel, also after a page of lines was redrawn.
-    xdotool({"windowmove", std::to_string(window), "0", "0"});
-    xdotool({"windowsize", std::to_string(window), "720", "400"});
+    place_window(window, 720, 400);
     std::this_thread::sleep_for(300ms);
     keys({"Next"});
     std::this_thread::sleep_for(500ms);
@@ -516,16 +532,7 @@ TEST_P(WindowScaling, FillsTheWindowSharply) {
     auto reader = start_reader(args);
     const unsigned long window = wait_for_window();
     ASSERT_NE(window, 0u);
-    // All of it on the screen, where import can see it.
-    EXPECT_EQ(xdotool({"windowmove", std::to_string(window), "0", "0"}).exit_code, 0);
-    EXPECT_EQ(
-        xdotool({"windowsize", std::to_string(window), std::to_string(c.window_width), std::to_string(c.window_height)})
-            .exit_code,
-        0);
-    xdotool({"windowfocus", std::to_string(window)});
-    std::this_thread::sleep_for(500ms);
-    keys({"space"});
-    std::this_thread::sleep_for(1000ms);
+    place_and_open_menu(window, c.window_width, c.window_height);
     std::optional<RgbImage> captured = capture(window);
     ASSERT_TRUE(captured.has_value());
     ASSERT_EQ(captured->width, c.window_width);
@@ -594,15 +601,7 @@ TEST_P(WindowText, IsAsSharpAsTheWindowAllows) {
     auto reader = start_reader({"--scale", "1", "/-"});
     const unsigned long window = wait_for_window();
     ASSERT_NE(window, 0u);
-    EXPECT_EQ(xdotool({"windowmove", std::to_string(window), "0", "0"}).exit_code, 0);
-    EXPECT_EQ(
-        xdotool({"windowsize", std::to_string(window), std::to_string(c.window_width), std::to_string(c.window_height)})
-            .exit_code,
-        0);
-    xdotool({"windowfocus", std::to_string(window)});
-    std::this_thread::sleep_for(500ms);
-    keys({"space"});
-    std::this_thread::sleep_for(1000ms);
+    place_and_open_menu(window, c.window_width, c.window_height);
     keys({"Down", "Return"});
     std::this_thread::sleep_for(2500ms);
     std::optional<RgbImage> captured = capture(window);
