@@ -279,3 +279,16 @@ test('without scripts or without WebAssembly the page says so', { timeout: 12000
   assert.match(await noWasm.textContent('#message'), /needs WebAssembly/);
   assert.deepEqual(noWasm.errors, []);
 });
+
+test('the programs\' module refuses a name that is neither program', { timeout: 120000 },
+  async () => {
+    const page = await openPage(browser, site.url);
+    await waitForStatus(page, (s) => s.program === 'intro' && s.mode === kModeGraphics, 'the intro');
+    const said = await page.evaluate(async () => {
+      const factory = (await import('./programs.js')).default;
+      const lines = [];
+      await factory({ thisProgram: 'letters', vorel: {}, print: (t) => lines.push(t), printErr: (t) => lines.push(t) });
+      return lines;
+    });
+    assert.deepEqual(said, ['letters: start this module as "intro" or "reader"']);
+  });
