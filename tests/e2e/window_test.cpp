@@ -34,18 +34,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return lines;
-}
-
 // Only a hang takes this long; how promptly things happen is measured by
 // bench/window/measure.sh, not asserted.
 constexpr auto kHangLimit = 60s;
@@ -302,14 +290,16 @@ protected:
             xdotool({"windowsize", std::to_string(window), std::to_string(width), std::to_string(height)}).exit_code,
             0);
     }
-    // The reader's window placed, focused, and taken past the opening to the
-    // menu.
-    void place_and_open_menu(unsigned long window, int width, int height) {
-        place_window(window, width, height);
+    // The reader's window focused and taken past the opening to the menu.
+    void open_menu(unsigned long window) {
         xdotool({"windowfocus", std::to_string(window)});
         std::this_thread::sleep_for(500ms);
         keys({"space"});
         std::this_thread::sleep_for(1000ms);
+    }
+    void place_and_open_menu(unsigned long window, int width, int height) {
+        place_window(window, width, height);
+        open_menu(window);
     }
     // Ctrl+F5 and the screenshot it writes.
     RgbImage screenshot(int number) {
@@ -363,10 +353,7 @@ TEST_F(WindowTest, ShowsWhatTheHeadlessRunDumpsAndEndsWhenClosed) {
     auto reader = start_reader({"--scale", "2", "--no-aspect", "/-"});
     const unsigned long window = wait_for_window();
     ASSERT_NE(window, 0u);
-    xdotool({"windowfocus", std::to_string(window)});
-    std::this_thread::sleep_for(500ms);
-    keys({"space"});
-    std::this_thread::sleep_for(1000ms);
+    open_menu(window);
     expect_same_picture(screenshot(1), load_png(headless_dir_ + "/menu.png"), "menu");
     if (std::optional<RgbImage> captured = capture(window)) {
         ASSERT_EQ(captured->width, 640);
@@ -417,10 +404,8 @@ TEST_F(WindowTest, CyclingColoursShowOnePhaseEverywhere) {
     auto reader = start_reader({"--scale", "2", "--no-aspect"});
     const unsigned long window = wait_for_window();
     ASSERT_NE(window, 0u);
-    xdotool({"windowfocus", std::to_string(window)});
+    open_menu(window);
     std::this_thread::sleep_for(500ms);
-    keys({"space"});
-    std::this_thread::sleep_for(1500ms);
     // Stopped while it draws, a capture may hold half a frame: a few tries.
     bool one_moment = false;
     for (int attempt = 0; attempt < 3 && !one_moment; ++attempt) {
@@ -729,10 +714,8 @@ TEST_F(WindowTest, WaitsLastAsLongAsHeadless) {
     auto reader = start_reader({"--trace", "trace.txt"});
     const unsigned long window = wait_for_window();
     ASSERT_NE(window, 0u);
-    xdotool({"windowfocus", std::to_string(window)});
+    open_menu(window);
     std::this_thread::sleep_for(500ms);
-    keys({"space"});
-    std::this_thread::sleep_for(1500ms);
     keys({"Down", "Return"});
     std::this_thread::sleep_for(2500ms);
     keys({"Escape"});
