@@ -24,7 +24,13 @@ cmake --build build-web/wasm -j"$jobs" --target programs issue-lines
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
-cp site/index.html site/style.css site/page.js site/text-rows.js site/text-layer.js site/find.js site/place-link.js site/favicon.svg "$site/"
+cp site/index.html site/style.css site/page.js site/text-rows.js site/text-layer.js site/find.js site/place-link.js "$site/"
+# The page's icon inside the page: Chromium fetches and decodes a page's icon
+# again at every change of the address (the address follows the reader's
+# place), and an inline PNG costs the page's main thread the least (an SVG
+# file about 7 ms more each time).
+sed -i "s|href=\"favicon.png\"|href=\"data:image/png;base64,$(base64 -w0 site/favicon.png)\"|" "$site/index.html"
+grep -q 'rel="icon" href="data:image/png;base64,' "$site/index.html" || { echo "build-web.sh: the icon is not inline" >&2; exit 1; }
 build/bin/vorel-site-facts > "$site/issue-facts.js"
 cp site/touch.js site/keypad.js site/layout.js site/offline.js site/reading.js site/manifest.webmanifest "$site/"
 # The app's icons (the manifest names them), from the desktop's icon.

@@ -136,7 +136,11 @@ test('a link to newsletter:40 lands there; the layer is the headless dump row fo
     await page.waitForFunction(() => /Newsletter, line 40 of 130/.test(document.getElementById('announce').textContent),
       null, { timeout: kHangMs });
 
-    // Paging: the address follows.
+    // Paging: the address follows, and fetches nothing (a page's icon is
+    // fetched again at each change of the address, unless it is inline).
+    const requested = [];
+    const onRequest = (request) => requested.push(request.url());
+    page.on('request', onRequest);
     await page.focus('#screen');
     await page.keyboard.press('PageDown');
     await waitFor(page, atPlace(2, 61), 'the next page');
@@ -147,6 +151,8 @@ test('a link to newsletter:40 lands there; the layer is the headless dump row fo
     assert.equal(new URL(page.url()).search, '?issue=crafted.dat');
     await page.keyboard.press('Home');
     await page.waitForFunction(() => location.hash === '#newsletter', null, { timeout: kHangMs });
+    page.off('request', onRequest);
+    assert.deepEqual(requested, [], 'following the place fetched files');
 
     // The menu: a list of its four entries, the highlighted one current.
     await page.keyboard.press('Escape');
