@@ -4,7 +4,9 @@
 
 #include "common/platform/platform.h"
 #include "common/platform/program.h"
+#include "common/platform/machine_view.h"
 #include "host/headless/headless_host.h"
+#include "host/render/display_snapshot.h"
 #include "intro/data/intro_data.h"
 #include "intro/globe.h"
 #include "intro/intro_state.h"
@@ -40,6 +42,25 @@ void BM_ShowLoopPass(benchmark::State& state) {
     finish();
 }
 BENCHMARK(BM_ShowLoopPass);
+
+// A pass as a window sees it: the pass, then the display snapshot finding
+// what changed (the window's one change detection, once per frame shown).
+void BM_ShowLoopPassSnapshot(benchmark::State& state) {
+    prepare();
+    DisplaySnapshot snapshot;
+    update_snapshot(snapshot, emulated_pc(), 0);
+    int rects = 0;
+    for (auto _ : state) {
+        draw_globe();
+        block_copy(graphics_frame() + kGlobeBandOffset, globe_band, kGlobeBufferBytes);
+        scroll_texture();
+        rects += update_snapshot(snapshot, emulated_pc(), 0).rect_count;
+        benchmark::ClobberMemory();
+    }
+    state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
+    finish();
+}
+BENCHMARK(BM_ShowLoopPassSnapshot);
 
 void BM_DrawGlobe(benchmark::State& state) {
     prepare();
