@@ -69,7 +69,7 @@ void RealTimeHost::spend_until(uint64_t t_ns, bool may_present) {
         if (may_present) {
             const uint64_t now = now_ns();
             serve(now);
-            if (may_defer_sleep()) break;
+            if (may_defer_sleep(now)) break;
             present_if_due(now);
             if (!clock_.owes_sleep()) break;  // slept off before something new was shown
         }
@@ -82,12 +82,14 @@ void RealTimeHost::spend_until(uint64_t t_ns, bool may_present) {
     }
 }
 
-// Nothing new to show and less owed than the backend allows then: the
-// sleep waits for the next wait or for something new to show.
-bool RealTimeHost::may_defer_sleep() {
+// Nothing new can be shown now (all is shown, or the next frame is not yet
+// due) and less is owed than the backend allows then: the sleep waits for
+// the next wait or for something new to show. A timer tick that cuts a
+// retrace wait short costs no sleep of its own this way.
+bool RealTimeHost::may_defer_sleep(uint64_t now_ns) {
     const uint64_t real = clock_.real();
     return timing_.unchanged_owed_sleep_ns > timing_.owed_sleep_ns &&
-           real + timing_.unchanged_owed_sleep_ns >= clock_.spent() && display_shown();
+           real + timing_.unchanged_owed_sleep_ns >= clock_.spent() && (now_ns < next_frame_ns_ || display_shown());
 }
 
 // A debt left while nothing new was drawn is slept off before something new
@@ -100,9 +102,10 @@ void RealTimeHost::settle_debt() {
 }
 
 // A busy program's display is shown at most once per VGA frame, never ahead
-// of real time by more than the owed amount.
+// of real time by more than the owed amount. A frame with nothing new to
+// show is no frame: the next picture may be shown as soon as it is drawn.
 void RealTimeHost::present_if_due(uint64_t now_ns) {
-    if (now_ns < next_frame_ns_) return;
+    if (now_ns < next_frame_ns_ || display_shown()) return;
     settle_debt();
     next_frame_ns_ = now_ns + kVgaFrameNs;
     present(now_ns);
