@@ -49,15 +49,23 @@ void BM_ShowLoopPassSnapshot(benchmark::State& state) {
     prepare();
     DisplaySnapshot snapshot;
     update_snapshot(snapshot, emulated_pc(), 0);
-    int rects = 0;
+    int64_t rects = 0;
+    int64_t pixels = 0;
     for (auto _ : state) {
         draw_globe();
         block_copy(graphics_frame() + kGlobeBandOffset, globe_band, kGlobeBufferBytes);
         scroll_texture();
-        rects += update_snapshot(snapshot, emulated_pc(), 0).rect_count;
+        const ChangedArea area = update_snapshot(snapshot, emulated_pc(), 0);
+        rects += area.rect_count;
+        for (int i = 0; i < area.rect_count; ++i) {
+            const ChangedRect& r = area.rects[i];
+            pixels += (r.end_row - r.first_row) * (r.end_column - r.first_column);
+        }
         benchmark::ClobberMemory();
     }
+    // The rectangles told, and the pixels they cover, per pass.
     state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
+    state.counters["pixels"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
     finish();
 }
 BENCHMARK(BM_ShowLoopPassSnapshot);

@@ -57,9 +57,11 @@ constexpr PacerTiming kTiming{
     // A long wait still reads events this often; long enough for the
     // intro's two retraces a frame in one sleep.
     30 * kMs,
-    // While the window shows all the program drew, a frame and a half: the
-    // intro's first retrace of two, and the ticks of the BIOS's own timer
-    // handler, cost no sleep of their own; one wake-up a frame.
+    // While the window shows all the program drew, or may show nothing new
+    // before the next frame is due, a frame and a half: the intro's first
+    // retrace of two, and the ticks of the BIOS's own timer handler, cost no
+    // sleep of their own; one wake-up a frame (and the display server's
+    // answer to the frame shown).
     kVgaFrameNs + kVgaFrameNs / 2,
 };
 
