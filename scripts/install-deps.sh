@@ -8,12 +8,13 @@
 # Packages already installed are left alone; prints nothing when none is missing.
 set -euo pipefail
 
-# Building and running: compiler and build tools, the window (SDL2), PNG and
+# Building and running: compiler and build tools, the window (SDL2, and X11
+# with its shared-memory extension, which it draws into), PNG and
 # FreeType, the PC font (rendered into the programs at build time), CLI11, and
 # the image libraries of vorel-issue, which builds the sample issue.
 run_packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
+  libsdl2-dev libx11-dev libxext-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
   libjpeg-dev libgif-dev libstb-dev
 )
 # The tests: GoogleTest and Google Benchmark; Xvfb, xdotool, xwininfo and xclip

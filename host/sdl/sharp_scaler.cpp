@@ -27,11 +27,40 @@ void mix_lines(const uint8_t* upper, const uint8_t* lower, uint32_t w, uint8_t* 
     }
 }
 
-// Asks for the target's next line before it is written: each window line
-// starts a page of its own, where the processor's own prefetching starts
-// over, and the window's pixels are rarely still in the cache a frame later.
-inline void prefetch_for_writing(uint8_t* line, size_t bytes) {
-    for (size_t b = 0; b < bytes; b += 64) __builtin_prefetch(line + b, 1, 3);
+// A finished line copied into the target. The target is memory the display
+// server reads next, not this process, and rarely still in the cache a frame
+// later: the stores go past the cache, so that its old contents are never
+// read in first (nor kept, pushing out what this process uses).
+void copy_out(uint8_t* out, const uint8_t* line, size_t bytes) {
+#if defined(__SSE2__)
+    while ((reinterpret_cast<uintptr_t>(out) & 15) != 0 && bytes >= 4) {
+        std::memcpy(out, line, 4);
+        out += 4;
+        line += 4;
+        bytes -= 4;
+    }
+    for (; bytes >= 64; bytes -= 64, out += 64, line += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + 48));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out), a);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + 16), b);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + 32), c);
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + 48), d);
+    }
+    for (; bytes >= 16; bytes -= 16, out += 16, line += 16) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(line)));
+    }
+#endif
+    std::memcpy(out, line, bytes);
+}
+
+// The copies of copy_out seen by whoever reads the target next.
+void copies_done() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
 }
 
 // Source row `s` scaled across into `out`, target columns `span`.
@@ -261,18 +290,19 @@ void scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, 
     };
     const size_t offset = static_cast<size_t>(columns.first) * 4;
     const size_t bytes = static_cast<size_t>(columns.end - columns.first) * 4;
+    uint8_t* mixed = reinterpret_cast<uint8_t*>(scaler.mixed.data()) + offset;
     for (int y = lines.first; y < lines.end; ++y) {
         uint8_t* out = target + static_cast<size_t>(y) * pitch + offset;
-        if (y + 1 < lines.end) prefetch_for_writing(out + pitch, bytes);
         const int s = scaler.rows.source[y];
         const uint32_t w = scaler.rows.weight[y];
         const uint8_t* upper = reinterpret_cast<const uint8_t*>(scaled(s)) + offset;
         if (w == 0) {
-            std::memcpy(out, upper, bytes);
+            copy_out(out, upper, bytes);
             continue;
         }
         const uint8_t* lower = reinterpret_cast<const uint8_t*>(scaled(s + 1)) + offset;  // keeps row s
-        mix_lines(upper, lower, w, out, bytes);
+        mix_lines(upper, lower, w, mixed, bytes);
+        copy_out(out, mixed, bytes);
     }
 }
 
@@ -287,11 +317,11 @@ void scale_lines_whole(SharpScaler& scaler, const uint32_t* source, int source_w
     const int count = (columns.end - columns.first) / factor;
     const size_t bytes = static_cast<size_t>(columns.end - columns.first) * 4;
     uint32_t* repeated = scaler.line[0].data() + columns.first;
-    uint32_t* mixed = scaler.line[1].data();
+    uint32_t* mixed = scaler.mixed.data();
+    uint32_t* mixed_repeated = scaler.line[1].data() + columns.first;
     int repeated_row = -1;
     for (int y = lines.first; y < lines.end; ++y) {
         uint8_t* out = target + static_cast<size_t>(y) * pitch + static_cast<size_t>(columns.first) * 4;
-        if (y + 1 < lines.end) prefetch_for_writing(out + pitch, bytes);
         const int s = scaler.rows.source[y];
         const uint32_t w = scaler.rows.weight[y];
         const uint32_t* upper = source + static_cast<size_t>(s) * source_width + first;
@@ -300,12 +330,13 @@ void scale_lines_whole(SharpScaler& scaler, const uint32_t* source, int source_w
                 repeat_pixels(upper, count, factor, repeated);
                 repeated_row = s;
             }
-            std::memcpy(out, repeated, bytes);
+            copy_out(out, reinterpret_cast<const uint8_t*>(repeated), bytes);
             continue;
         }
         mix_lines(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(upper + source_width), w,
                   reinterpret_cast<uint8_t*>(mixed), static_cast<size_t>(count) * 4);
-        repeat_pixels(mixed, count, factor, reinterpret_cast<uint32_t*>(out));
+        repeat_pixels(mixed, count, factor, mixed_repeated);
+        copy_out(out, reinterpret_cast<const uint8_t*>(mixed_repeated), bytes);
     }
 }
 
@@ -333,6 +364,7 @@ ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_wi
         scaler.line[i].resize(static_cast<size_t>(width));
         scaler.line_row[i] = -1;
     }
+    scaler.mixed.resize(static_cast<size_t>(width));
     const int factor = facts.factor;
     if (factor > 0) {
         // Whole multiples: the shown columns begin and end on a source pixel.
@@ -341,5 +373,6 @@ ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_wi
         scale_lines(scaler, source, source_width, shown.lines, shown.columns, target, pitch,
                     [&](const uint32_t* row, uint32_t* out) { scale_row(scaler.columns, shown.columns, row, out); });
     }
+    copies_done();
     return shown;
 }

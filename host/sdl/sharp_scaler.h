@@ -34,6 +34,8 @@ struct SharpScaler {
     // Source rows scaled across, the last two used.
     std::vector<uint32_t> line[2];
     int line_row[2] = {-1, -1};
+    // A line mixed from two rows, before it goes to the target.
+    std::vector<uint32_t> mixed;
     // Set by set_taps, for taps that stay: the source width they were made
     // for, and what sharp_scale would otherwise find out about them at every
     // call (taps assigned directly).

@@ -32,6 +32,7 @@
 #include "host/sdl/stop_signals.h"
 #include "host/sdl/window_host.h"
 #include "host/sdl/window_view.h"
+#include "host/sdl/x11_canvas.h"
 #include "host/sdl/x11_probe.h"
 
 namespace {
@@ -160,10 +161,17 @@ private:
         // The desktop's next event ends the wait too.
         const uint64_t real = clock().real();
         const int timeout_ms = real_ns > real ? static_cast<int>((real_ns - real + kMs - 1) / kMs) : 0;
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
-            handle_event(event);
-            read_events();
+        const int waited = x11_wait_for_event(view_.window, timeout_ms);
+        if (waited >= 0) {
+            // Events read only when there are some: a wait that simply ends
+            // costs no reads of an empty connection.
+            if (waited > 0) read_events();
+        } else {
+            SDL_Event event;
+            if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) {
+                handle_event(event);
+                read_events();
+            }
         }
         next_events_ns_ = clock().read_real() + kEventIntervalNs;
         check_stop();

@@ -56,6 +56,20 @@ bool open_renderer(WindowView& view) {
 // The window's canvas: its surface, or a window-sized texture of a renderer
 // (whose old pixels are not kept). False when there is neither.
 bool open_canvas(WindowView& view, Canvas& canvas, bool& whole) {
+    if (view.x11 != nullptr) {
+        X11CanvasPixels image;
+        bool fresh = false;
+        if (x11_canvas_pixels(view.x11, image, fresh)) {
+            canvas = Canvas{image.pixels, image.pitch, image.width, image.height,
+                            PixelLayout{image.red_shift, image.green_shift, image.blue_shift, 0}};
+            whole = whole || fresh;
+            return true;
+        }
+        // No image of the new size: SDL's surface from now on.
+        x11_canvas_close(view.x11);
+        view.x11 = nullptr;
+        whole = true;
+    }
     if (view.renderer == nullptr) {
         SDL_Surface* surface = SDL_GetWindowSurface(view.window);
         if (surface != nullptr && surface_canvas(surface, canvas)) {
@@ -88,6 +102,10 @@ bool open_canvas(WindowView& view, Canvas& canvas, bool& whole) {
 
 // Shows the rectangles drawn into the canvas.
 void show_canvas(WindowView& view, const SDL_Rect* drawn, int count) {
+    if (view.x11 != nullptr) {
+        x11_canvas_show(view.x11, drawn, count);
+        return;
+    }
     if (view.renderer == nullptr) {
         SDL_Surface* surface = SDL_GetWindowSurface(view.window);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -202,6 +220,8 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
     }
     SDL_SetWindowMinimumSize(view.window, shown_width / 2, shown_height / 2);
     if (view.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    view.x11 = x11_canvas_open(view.window);
+    if (view.x11 != nullptr) return true;
     SDL_Surface* surface = SDL_GetWindowSurface(view.window);
     Canvas canvas;
     if ((surface == nullptr || !surface_canvas(surface, canvas)) && !open_renderer(view)) {
@@ -236,6 +256,7 @@ void toggle_fullscreen(WindowView& view) {
 }
 
 void close_view(WindowView& view) {
+    x11_canvas_close(view.x11);
     if (view.texture != nullptr) SDL_DestroyTexture(view.texture);
     if (view.renderer != nullptr) SDL_DestroyRenderer(view.renderer);
     if (view.window != nullptr) SDL_DestroyWindow(view.window);

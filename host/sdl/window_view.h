@@ -1,11 +1,12 @@
 // The desktop window that shows the emulated display: created at the first
 // mode set, placed as image_placement says, redrawn when the host asks.
 //
-// Frames are scaled by sharp_scaler straight into the window's own surface
-// (shared memory on X11): no GPU driver is loaded, which keeps the process
+// Frames are scaled by sharp_scaler straight into memory the display server
+// reads: on X11 an image shared with the server (x11_canvas.h), elsewhere the
+// window's own surface. No GPU driver is loaded, which keeps the process
 // small, and the copy to the screen is the display server's work. Where the
-// desktop offers no such surface, the scaled frame goes through a texture of
-// an SDL renderer.
+// desktop offers neither, the scaled frame goes through a texture of an SDL
+// renderer.
 #pragma once
 
 #include <SDL.h>
@@ -19,6 +20,7 @@
 #include "host/render/render.h"
 #include "host/sdl/image_placement.h"
 #include "host/sdl/sharp_scaler.h"
+#include "host/sdl/x11_canvas.h"
 
 // The window's own host options.
 struct WindowOptions {
@@ -42,7 +44,9 @@ struct WindowView {
     int placed_source_width = 0;
     int placed_source_height = 0;
     bool placed_text = false;
-    // Without a usable window surface: a renderer and a window-sized texture.
+    // On X11: the image shared with the server.
+    X11Canvas* x11 = nullptr;
+    // Without either: a renderer and a window-sized texture.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int texture_width = 0;

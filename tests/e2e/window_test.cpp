@@ -108,10 +108,11 @@ private:
 };
 
 // Xvfb on a display number it picks itself. It must not reset when its last
-// client leaves: a program started then could not connect.
+// client leaves: a program started then could not connect. `without`: an
+// extension it leaves out.
 class Xvfb {
 public:
-    explicit Xvfb(const std::string& program) {
+    explicit Xvfb(const std::string& program, const std::string& without = "") {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -121,8 +122,11 @@ public:
             dup2(null, 1);
             dup2(null, 2);
             std::string fd = std::to_string(fds[1]);
-            execl(program.c_str(), program.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-                  "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
+            std::vector<const char*> argv{program.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
+                                          "1280x1024x24",  "-nolisten",  "tcp",      "-noreset"};
+            if (!without.empty()) argv.insert(argv.end(), {"-extension", without.c_str()});
+            argv.push_back(nullptr);
+            execv(program.c_str(), const_cast<char* const*>(argv.data()));
             _exit(127);
         }
         close(fds[1]);
@@ -242,13 +246,15 @@ void expect_same_text_screen(const RgbImage& window, const RgbImage& headless, c
 
 class WindowTest : public ::testing::Test {
 protected:
+    // An extension the X server leaves out.
+    virtual std::string server_without() const { return ""; }
     void SetUp() override {
         auto xvfb = find_program("Xvfb");
         xdotool_ = find_program("xdotool").value_or("");
         if (!xvfb || xdotool_.empty()) GTEST_SKIP() << "Xvfb and xdotool are needed";
         issue_ = bin_dir() + "/../Vorel.dat";
         if (!std::filesystem::exists(issue_)) GTEST_SKIP() << "no sample issue at " << issue_;
-        server_ = std::make_unique<Xvfb>(*xvfb);
+        server_ = std::make_unique<Xvfb>(*xvfb, server_without());
         ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
         dir_ = make_temp_dir("window");
         std::filesystem::copy_file(issue_, dir_ + "/Vorel.dat");
@@ -380,6 +386,34 @@ TEST_F(WindowTest, ShowsWhatTheHeadlessRunDumpsAndEndsWhenClosed) {
     std::optional<int> code = reader->wait_exit(kHangLimit);
     ASSERT_TRUE(code.has_value()) << "still running after the window was closed";
     EXPECT_EQ(*code, kExitWindowClosed);
+    EXPECT_EQ(read_file(dir_ + "/stderr.txt").find("rror"), std::string::npos) << read_file(dir_ + "/stderr.txt");
+}
+
+// An X server that takes no shared memory (a remote one, or one without the
+// extension): the window draws through SDL's surface instead.
+class WindowWithoutSharedMemory : public WindowTest {
+protected:
+    std::string server_without() const override { return "MIT-SHM"; }
+};
+
+TEST_F(WindowWithoutSharedMemory, ShowsTheMenuAndTheViewer) {
+    headless_dumps("wait:500 Space wait:1000 dump:menu Down Enter wait:2500 dump:viewer");
+    auto reader = start_reader({"--scale", "2", "--no-aspect", "/-"});
+    const unsigned long window = wait_for_window();
+    ASSERT_NE(window, 0u);
+    open_menu(window);
+    std::optional<RgbImage> menu = capture(window);
+    if (!menu) GTEST_SKIP() << "ImageMagick's import is needed";
+    expect_same_picture(downsample(*menu, 2), load_png(headless_dir_ + "/menu.png"), "menu in the window");
+    keys({"Down", "Return"});
+    std::this_thread::sleep_for(2500ms);
+    place_window(window, 720, 400);
+    std::this_thread::sleep_for(500ms);
+    std::optional<RgbImage> viewer = capture(window);
+    ASSERT_TRUE(viewer.has_value());
+    expect_same_text_screen(*viewer, load_png(headless_dir_ + "/viewer.png"), "viewer in the window");
+    reader->signal(SIGTERM);
+    EXPECT_TRUE(reader->wait_exit(kHangLimit).has_value());
     EXPECT_EQ(read_file(dir_ + "/stderr.txt").find("rror"), std::string::npos) << read_file(dir_ + "/stderr.txt");
 }
 
