@@ -2,7 +2,8 @@
 // first mode set, keys from the desktop, the bell through the audio device.
 //
 // The pacing is host/realtime/real_time_host.h's. A busy program's events are
-// read twice a VGA frame, a waiting program's by its wait, and a
+// looked for twice a VGA frame (and read when there are some), a waiting
+// program's by its wait, and a
 // frame is drawn at most once per VGA frame and only when the emulated
 // display changed. Time the program spends is slept off once it adds up to
 // more than half a VGA frame, or a frame and a half while the window shows
@@ -43,10 +44,11 @@ namespace {
 std::atomic<bool> g_process_exiting{false};
 
 constexpr uint64_t kMs = kNsPerMs;
-// How often a busy program reads the desktop's events: twice a VGA frame,
-// soon enough for any key; each read asks the display server's connection
-// several times (SDL's event pump), which at every 2 ms was 14 reads of
-// nothing per frame of the intro.
+// How often a busy program looks for the desktop's events: twice a VGA
+// frame, soon enough for any key; SDL's event pump asks the display
+// server's connection several times, which at every 2 ms was 14 reads of
+// nothing per frame of the intro, so on X11 it runs only when the connection
+// has something.
 constexpr uint64_t kEventIntervalNs = kVgaFrameNs / 2;
 constexpr PacerTiming kTiming{
     // Emulated time may run this far ahead of real time before the program
@@ -61,8 +63,7 @@ constexpr PacerTiming kTiming{
     // While the window shows all the program drew, or may show nothing new
     // before the next frame is due, a frame and a half: the intro's first
     // retrace of two, and the ticks of the BIOS's own timer handler, cost no
-    // sleep of their own; one wake-up a frame (and the display server's
-    // answer to the frame shown).
+    // sleep of their own; one wake-up a frame.
     kVgaFrameNs + kVgaFrameNs / 2,
 };
 
@@ -121,7 +122,9 @@ private:
         check_stop();
         if (now < next_events_ns_) return;
         next_events_ns_ = now + kEventIntervalNs;
-        read_events();
+        // Read only when the desktop sent something: SDL's own reading asks
+        // an empty connection several times.
+        if (x11_wait_for_event(view_.window, 0) != 0) read_events();
         check_stop();
     }
 
