@@ -89,8 +89,8 @@ protected:
     RealTimeClock& clock() { return clock_; }
 
 private:
-    void spend_until(uint64_t t_ns, bool may_present);
-    bool may_defer_sleep(uint64_t now_ns);
+    void spend_until(uint64_t t_ns, bool may_present, bool key_poll = false);
+    bool may_defer_sleep(uint64_t now_ns, bool key_poll);
     void settle_debt();
     void present_if_due(uint64_t now_ns);
     void set_idle_streak(int streak);

@@ -6,8 +6,8 @@
 // program's by its wait, and a
 // frame is drawn at most once per VGA frame and only when the emulated
 // display changed. Time the program spends is slept off once it adds up to
-// more than half a VGA frame, or a frame and a half while the window shows
-// all the program drew (kTiming).
+// more than half a VGA frame, or two frames while the window shows all the
+// program drew (kTiming).
 #include <SDL.h>
 #include <time.h>
 #include <unistd.h>
@@ -61,10 +61,11 @@ constexpr PacerTiming kTiming{
     // intro's two retraces a frame in one sleep.
     30 * kMs,
     // While the window shows all the program drew, or may show nothing new
-    // before the next frame is due, a frame and a half: the intro's first
-    // retrace of two, and the ticks of the BIOS's own timer handler, cost no
-    // sleep of their own; one wake-up a frame.
-    kVgaFrameNs + kVgaFrameNs / 2,
+    // before the next frame is due, two frames: the intro's first retrace of
+    // two, and the ticks of the BIOS's own timer handler (also one just
+    // before the retrace that shows the next picture), cost no sleep of
+    // their own; one wake-up a frame.
+    2 * kVgaFrameNs,
 };
 
 uint64_t monotonic_ns() {
