@@ -7,7 +7,8 @@
 # server.
 #
 # Usage: bench/window/compare_screens.sh BUILD_DIR_BEFORE BUILD_DIR_AFTER
-# Prints one line per picture: the number of pixels that differ. With OUT
+# Prints one line per picture: the number of pixels that differ (for the
+# viewer, whose cursor blinks, the fewest of three pictures over a blink). With OUT
 # set to a folder, the pictures are kept there (0-*.png before, 1-* after).
 # Needs Xvfb, xdotool and ImageMagick (import, compare).
 set -euo pipefail
@@ -38,7 +39,13 @@ shoot() {  # build, index, size
     capture "$window" "$work/$index-menu-$size.png"
     xdotool key --delay 100 Down Return
     sleep 2.5
+    # The cursor blinks (16 VGA frames on, 16 off, 229 ms each): three
+    # pictures over more than one phase, so that one is in the other build's.
     capture "$window" "$work/$index-viewer-$size.png"
+    sleep 0.12
+    capture "$window" "$work/$index-viewer-b-$size.png"
+    sleep 0.12
+    capture "$window" "$work/$index-viewer-c-$size.png"
     kill -TERM "$program_pid"
     wait "$program_pid" 2>/dev/null || true
     program_pid=
@@ -47,7 +54,15 @@ shoot() {  # build, index, size
 for size in 960x720 1280x960 1920x1080; do
     for index in 0 1; do shoot "${builds[$index]}" "$index" "$size"; done
     for picture in menu viewer; do
-        differ=$(compare -metric AE "$work/0-$picture-$size.png" "$work/1-$picture-$size.png" null: 2>&1 || true)
+        # The fewest differing pixels between a picture of one build and one of the other.
+        differ=
+        for before in "$work/0-$picture"{,-b,-c}"-$size.png"; do
+            for after in "$work/1-$picture"{,-b,-c}"-$size.png"; do
+                [ -f "$before" ] && [ -f "$after" ] || continue
+                count=$(compare -metric AE "$before" "$after" null: 2>&1 || true)
+                if [ -z "$differ" ] || awk -v a="$count" -v b="$differ" 'BEGIN { exit !(a < b) }'; then differ=$count; fi
+            done
+        done
         geometry=$(identify -format "%wx%h" "$work/1-$picture-$size.png")
         echo "$picture $size ($geometry): $differ pixels differ"
     done

@@ -176,7 +176,10 @@ results="$work/results"
 # One line of results: variant scenario program% server% peakMB windowMS drawnBy endMS round
 record() {
     local name=$(echo $variant | tr ' ' ',')
-    [ ${#builds[@]} -gt 1 ] && name="$(basename "$(dirname "$build")")${name:+,}$name"
+    # A build folder named "build" by the checkout it is in, any other by its own name.
+    local label=$(basename "$build")
+    [ "$label" = build ] && label=$(basename "$(dirname "$build")")
+    [ ${#builds[@]} -gt 1 ] && name="$label${name:+,}$name"
     echo "$name|$*|$run" >> "$results"
 }
 

@@ -88,6 +88,23 @@ InterruptGuard::~InterruptGuard() {
     }
 }
 
+bool timer_ticks_only_counted() {
+    const Machine& m = machine();
+    return m.timer_vector == nullptr || m.timer_vector == bios_timer_handler;
+}
+
+void count_timer_ticks_due() {
+    if (!timer_ticks_only_counted() || !interrupts_enabled()) return;
+    Machine& m = machine();
+    const uint64_t now = host().now_ns();
+    // Each tick at its own time, none collapsed: interrupts were enabled all
+    // along, the host only slept.
+    while (m.next_tick_ns <= now) {
+        bios_timer_handler();
+        m.next_tick_ns = timer_tick_ns(timer_ticks_by(m.next_tick_ns) + 1);
+    }
+}
+
 uint32_t bios_tick_count() {
     service_call();
     return machine().tick_count;

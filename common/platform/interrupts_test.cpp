@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/platform/session.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -36,6 +37,32 @@ TEST_F(InterruptsTest, ChainedHandlerRunsAndTheClockStillTicks) {
     set_interrupt_vector(kTimerInterrupt, g_previous);
     delay_ms(1000);
     EXPECT_EQ(g_calls, 18);
+}
+
+// A host that slept through ticks while the program waited for a key counts
+// each, when nothing but the BIOS's handler counts them; a program's own
+// handler is never run by the host.
+TEST_F(InterruptsTest, TicksAHostSleptThroughAreEachCountedWhenOnlyTheBiosCountsThem) {
+    const uint64_t kSecond = 1000 * kNsPerMs;
+    ASSERT_TRUE(timer_ticks_only_counted());
+    host().wait_until(host().now_ns() + kSecond);  // a host's sleep: no service call
+    count_timer_ticks_due();
+    EXPECT_EQ(bios_tick_count(), 18u);  // and none more from the service call
+    // Interrupts off: the host counts nothing; the latched tick comes as one
+    // when they are on again.
+    {
+        InterruptGuard guard;
+        host().wait_until(host().now_ns() + kSecond);
+        count_timer_ticks_due();
+        EXPECT_EQ(machine().tick_count, 18u);
+    }
+    EXPECT_EQ(machine().tick_count, 19u);
+    set_interrupt_vector(kTimerInterrupt, counting_handler);
+    EXPECT_FALSE(timer_ticks_only_counted());
+    host().wait_until(host().now_ns() + kSecond);
+    count_timer_ticks_due();
+    EXPECT_EQ(g_calls, 0);
+    EXPECT_EQ(machine().tick_count, 19u);
 }
 
 TEST_F(InterruptsTest, TicksAreHeldBackInsideTheGuardAndDeliveredAfter) {

@@ -21,6 +21,14 @@ uint64_t next_timer_tick_ns();
 // rotation) is not finished yet, so a host shows nothing of it until it ends.
 bool timer_handler_running();
 
+// True while a timer tick only counts: the BIOS's own handler is installed,
+// so no program code runs at a tick and a host waiting for a key need not
+// wake for one, if it counts the ticks it slept through when it wakes.
+bool timer_ticks_only_counted();
+// Counts, one by one as the BIOS's handler does, each timer tick due by now
+// (while timer_ticks_only_counted(), and interrupts are enabled).
+void count_timer_ticks_due();
+
 // Puts a key word into the BIOS buffer as the keyboard interrupt would: the
 // word it stores (bios_keys.h), grey keys in their E0h form. A full buffer
 // drops the key and sounds the bell; returns false then.

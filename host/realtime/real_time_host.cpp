@@ -6,7 +6,8 @@
 #include "common/platform/timing.h"
 
 PacedMachine platform_machine() {
-    return PacedMachine{timer_handler_running, next_timer_tick_ns, [] { return emulated_pc().bios_mode == kModeText; }};
+    return PacedMachine{timer_handler_running, next_timer_tick_ns, [] { return emulated_pc().bios_mode == kModeText; },
+                        timer_ticks_only_counted, count_timer_ticks_due};
 }
 
 RealTimeHost::RealTimeHost(PacerTiming timing, uint64_t (*read_host_ns)(), PacedMachine machine)
@@ -32,20 +33,25 @@ void RealTimeHost::idle() {
         return;
     }
     // Nothing changes the screen now but a timer tick or the blink: show
-    // what is pending and sleep until one of them or a key.
+    // what is pending and sleep until one of them or a key. A tick that runs
+    // no program code (the BIOS's handler only counts it) changes nothing:
+    // it is counted when the wait ends.
     present(now);
     if (const uint16_t key = key_for_waiting_program()) {
         push_key(key);
         return;
     }
-    uint64_t wake = std::min(now + kLongestIdleNs, machine_.next_timer_tick_ns());
+    uint64_t wake = now + kLongestIdleNs;
+    if (!machine_.ticks_only_counted()) wake = std::min(wake, machine_.next_timer_tick_ns());
     if (machine_.text_mode()) wake = std::min(wake, vga_next_blink_turn_ns(now));
     // The emulated clock may still be ahead by time owed: what it waits for
     // comes when real time reaches it.
     const uint64_t real = clock_.real();
     sleep_until(std::max(wake, real + kIdleStepNs), true);
-    // The time waited for a key has passed for the program too.
+    // The time waited for a key has passed for the program too, and each
+    // tick that fell due in it.
     clock_.catch_up();
+    if (machine_.ticks_only_counted()) machine_.count_ticks_due();
 }
 
 void RealTimeHost::poll() {

@@ -27,6 +27,8 @@ struct PacedMachine {
     bool (*timer_handler_running)();  // the timer handler's own waits are not the program's
     uint64_t (*next_timer_tick_ns)();
     bool (*text_mode)();  // the cursor and blinking characters show
+    bool (*ticks_only_counted)();  // a tick runs no program code
+    void (*count_ticks_due)();  // the ticks slept through, counted
 };
 PacedMachine platform_machine();
 

@@ -16,12 +16,15 @@ uint64_t g_host_ns = kOrigin;
 bool g_in_handler = false;
 uint64_t g_next_tick_ns = 0;
 bool g_text_mode = true;
+bool g_ticks_only_counted = false;
+int g_ticks_counted_calls = 0;
 
 uint64_t fake_host_clock() {
     return g_host_ns;
 }
 
-const PacedMachine kFakeMachine{[] { return g_in_handler; }, [] { return g_next_tick_ns; }, [] { return g_text_mode; }};
+const PacedMachine kFakeMachine{[] { return g_in_handler; }, [] { return g_next_tick_ns; }, [] { return g_text_mode; },
+                                [] { return g_ticks_only_counted; }, [] { ++g_ticks_counted_calls; }};
 
 // A backend whose sleeps take exactly as long as asked (or, with
 // `key_after_ns`, until a key that comes that long after the sleep began):
@@ -68,6 +71,8 @@ protected:
         g_in_handler = false;
         g_next_tick_ns = 0;
         g_text_mode = true;
+        g_ticks_only_counted = false;
+        g_ticks_counted_calls = 0;
     }
 };
 
@@ -138,25 +143,30 @@ TEST_F(RealTimeHostTest, AProgramThatOnlyPollsTheKeyboardWaitsAfterTheThirdEmpty
     EXPECT_EQ(host.waiting_turns, (std::vector<bool>{true, false, true, false}));
 }
 
-// The wait for a key ends at the first of: the timer's next tick, the
-// cursor's next blink (text mode only, the first after 228.288157 ms), a
-// key, and 100 ms; never sooner than one empty poll's time.
+// The wait for a key ends at the first of: the timer's next tick (unless a
+// tick only counts), the cursor's next blink (text mode only, the first
+// after 228.288157 ms), a key, and 100 ms; never sooner than one empty
+// poll's time. Ticks that only count are counted after the wait.
 TEST_F(RealTimeHostTest, AWaitForAKeyEndsAtTheFirstThingThatChangesTheScreen) {
     struct Case {
         const char* what;
         bool text_mode;
+        bool ticks_only_counted;
         uint64_t next_tick_ns;
         uint64_t key_after_ns;  // 0: no key
         uint64_t wake_ns;  // asked for
         uint64_t resumed_ns;  // the emulated clock afterwards
     };
     const Case cases[] = {
-        {"the tick, in mode 13h", false, 250 * kMs, 0, 250 * kMs, 250 * kMs},
-        {"the blink, before the tick", true, 250 * kMs, 0, 228288157, 228288157},
-        {"the tick, before the blink", true, 210 * kMs, 0, 210 * kMs, 210 * kMs},
-        {"no tick coming: 100 ms", false, 900 * kMs, 0, 300 * kMs + 20 * kNsPerUs, 300 * kMs + 20 * kNsPerUs},
-        {"a tick already due", false, 150 * kMs, 0, 200 * kMs + 10 * kNsPerUs, 200 * kMs + 20 * kNsPerUs},
-        {"a key", false, 250 * kMs, 5 * kMs, 250 * kMs, 205 * kMs},
+        {"the tick, in mode 13h", false, false, 250 * kMs, 0, 250 * kMs, 250 * kMs},
+        {"the blink, before the tick", true, false, 250 * kMs, 0, 228288157, 228288157},
+        {"the tick, before the blink", true, false, 210 * kMs, 0, 210 * kMs, 210 * kMs},
+        {"no tick coming: 100 ms", false, false, 900 * kMs, 0, 300 * kMs + 20 * kNsPerUs, 300 * kMs + 20 * kNsPerUs},
+        {"a tick already due", false, false, 150 * kMs, 0, 200 * kMs + 10 * kNsPerUs, 200 * kMs + 20 * kNsPerUs},
+        {"a key", false, false, 250 * kMs, 5 * kMs, 250 * kMs, 205 * kMs},
+        {"a tick that only counts: 100 ms", false, true, 250 * kMs, 0, 300 * kMs + 20 * kNsPerUs,
+         300 * kMs + 20 * kNsPerUs},
+        {"a tick that only counts, before the blink", true, true, 210 * kMs, 0, 228288157, 228288157},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -165,11 +175,13 @@ TEST_F(RealTimeHostTest, AWaitForAKeyEndsAtTheFirstThingThatChangesTheScreen) {
         host.wait_until(200 * kMs);
         host.sleeps.clear();
         g_text_mode = c.text_mode;
+        g_ticks_only_counted = c.ticks_only_counted;
         g_next_tick_ns = c.next_tick_ns;
         host.key_after_ns = c.key_after_ns;
         for (int poll = 0; poll < 3; ++poll) host.idle();
         EXPECT_EQ(host.sleeps, std::vector<uint64_t>{c.wake_ns});
         EXPECT_EQ(host.now_ns(), c.resumed_ns);
+        EXPECT_EQ(g_ticks_counted_calls, c.ticks_only_counted ? 1 : 0);
     }
 }
 

@@ -82,7 +82,11 @@ public:
     }
 
     ~WindowHost() override {
-        if (!g_process_exiting) shut_down();
+        if (g_process_exiting) {
+            abandon_view(view_);
+        } else {
+            shut_down();
+        }
     }
 
     void poll() override {

@@ -262,3 +262,8 @@ void close_view(WindowView& view) {
     if (view.window != nullptr) SDL_DestroyWindow(view.window);
     view = WindowView{};
 }
+
+void abandon_view(WindowView& view) {
+    x11_canvas_drop(view.x11);
+    view.x11 = nullptr;
+}

@@ -64,3 +64,6 @@ void present_text(WindowView& view, const RgbImage& image, const ChangedArea& ch
 void present_graphics(WindowView& view, const Machine& machine, const ChangedArea& changed, bool whole);
 void toggle_fullscreen(WindowView& view);
 void close_view(WindowView& view);
+// Frees what the view holds of its own, leaving SDL and the display server
+// alone: for a process that ends through exit().
+void abandon_view(WindowView& view);

@@ -167,6 +167,18 @@ void x11_canvas_close(X11Canvas* canvas) {
     delete canvas;
 }
 
+void x11_canvas_drop(X11Canvas* canvas) {
+    if (canvas == nullptr) return;
+    if (canvas->image != nullptr) {
+        shmdt(canvas->segment.shmaddr);
+        canvas->image->data = nullptr;
+        XDestroyImage(canvas->image);
+    }
+    // Only queued: Xlib sends nothing on a connection it found broken.
+    if (canvas->gc != nullptr) XFreeGC(canvas->display, canvas->gc);
+    delete canvas;
+}
+
 int x11_wait_for_event(SDL_Window* window, int timeout_ms) {
     Display* display = nullptr;
     Window xwindow = 0;
@@ -189,6 +201,7 @@ bool x11_canvas_pixels(X11Canvas*, X11CanvasPixels&, bool&) {
 }
 void x11_canvas_show(X11Canvas*, const SDL_Rect*, int) {}
 void x11_canvas_close(X11Canvas*) {}
+void x11_canvas_drop(X11Canvas*) {}
 int x11_wait_for_event(SDL_Window*, int) {
     return -1;
 }

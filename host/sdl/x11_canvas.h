@@ -41,6 +41,10 @@ bool x11_canvas_pixels(X11Canvas* canvas, X11CanvasPixels& out, bool& fresh);
 // Sends `count` rectangles of the image to the window; returns at once.
 void x11_canvas_show(X11Canvas* canvas, const SDL_Rect* rects, int count);
 void x11_canvas_close(X11Canvas* canvas);
+// Frees the canvas without a word to the server, for a process ending
+// through exit() (as Xlib ends it when the connection breaks): the server
+// lets go of the image when the connection ends.
+void x11_canvas_drop(X11Canvas* canvas);
 
 // Waits up to `timeout_ms` for the X server to send `window`'s display
 // something (an event), unless one is already waiting in SDL's or Xlib's
