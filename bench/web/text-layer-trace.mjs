@@ -2,7 +2,11 @@
 // paging as text-layer.mjs (PgDn/PgUp every 400 ms for 10 s) under Chrome's
 // tracing, with the layer and without it, and the page's main thread's CPU
 // time summed per kind of work (style, layout, paint, script...), in ms per
-// second, rounds alternating.
+// second, rounds alternating. Then the same per page turn, which scatters
+// far less than the shares: with the layer, the frame that puts the turned
+// page's rows in (the one whose animation-frame callback ran the layer's
+// update), its work by kind, median of the turns; without it, a frame of the
+// canvas alone (all frames alike), for reference.
 // Usage: node bench/web/text-layer-trace.mjs [rounds]   (VOREL_SITE: another site)
 import { chromium, serve, siteDir } from '../../tests/browser/harness.mjs';
 import { pageNewsletter } from './paging.mjs';
@@ -63,14 +67,57 @@ function selfTimes(events) {
   return { self, counts };
 }
 
+// The page's frames (the outermost frame's lifecycle updates, each ending in
+// Layerize), each as its main-thread CPU time (ms) per kind of work, with
+// `turn` set on the frames that ran the text layer's update.
+const kFrameWork = ['UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize'];
+
+function pageFrames(events) {
+  const pageFrame = events.find((e) => e.name === 'PrePaint' && e.args?.data?.isOutermostMainFrame)?.args.data.frame;
+  const frameOf = (e) => e.args?.data?.frame ?? e.args?.beginData?.frame;
+  const mainThreads = new Set(events.filter((e) => e.name === 'thread_name' && e.args.name === 'CrRendererMain')
+    .map((e) => `${e.pid}:${e.tid}`));
+  const list = events.filter((e) => e.ph === 'X' && mainThreads.has(`${e.pid}:${e.tid}`) && frameOf(e) === pageFrame)
+    .sort((a, b) => a.ts - b.ts);
+  const frames = [];
+  let frame = {};
+  for (const e of list) {
+    const ms = (e.tdur ?? e.dur) / 1000;
+    if (e.name === 'FunctionCall' && /text-layer\.js$/.test(e.args.data.url || '') && e.args.data.functionName === 'update') {
+      frame.turn = true;
+      frame.update = (frame.update || 0) + ms;
+    } else if (kFrameWork.includes(e.name)) {
+      // Paint events nest (a paint layer's inside the document's): the
+      // outermost one holds them all.
+      if (e.name === 'Paint' && frame.paintEnd > e.ts) continue;
+      if (e.name === 'Paint') frame.paintEnd = e.ts + e.dur;
+      frame[e.name] = (frame[e.name] || 0) + ms;
+      if (e.name === 'Layerize') {
+        frames.push(frame);
+        frame = {};
+      }
+    }
+  }
+  return frames;
+}
+
+const median = (values) => {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length === 0 ? 0 : sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+};
+
 const site = await serve(siteDir);
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: ['--no-sandbox'] });
 try {
   const sums = { false: new Map(), true: new Map() };
   const counts = new Map();
+  const framesSeen = { false: [], true: [] };
   for (let round = 0; round < rounds; ++round) {
     for (const withLayer of [false, true]) {
       const { events, seconds } = await trace(browser, site.url, withLayer);
+      const frames = pageFrames(events).filter((frame) => !withLayer || frame.turn);
+      framesSeen[withLayer].push(...frames);
       const { self, counts: seen } = selfTimes(events);
       for (const [name, us] of self) sums[withLayer].set(name, (sums[withLayer].get(name) || 0) + us / seconds / 1000 / rounds);
       if (withLayer) for (const [name, n] of seen) counts.set(name, (counts.get(name) || 0) + n / seconds / rounds);
@@ -87,6 +134,17 @@ try {
     console.log(`${off.toFixed(3).padStart(9)} ${on.toFixed(3).padStart(9)} ${(on - off).toFixed(3).padStart(10)}  ` +
       `${name.padEnd(48)} ${(counts.get(name) || 0).toFixed(1)}`);
   }
+  const kinds = [['update', 'the layer\'s update (script)'], ['UpdateLayoutTree', 'style'], ['Layout', 'layout'],
+    ['PrePaint', 'pre-paint'], ['Paint', 'paint'], ['Layerize', 'layerize']];
+  const frameFigures = (frames) => {
+    const total = median(frames.map((frame) => kinds.reduce((sum, [kind]) => sum + (frame[kind] || 0), 0)));
+    return `${total.toFixed(2)} ms (` + kinds.filter(([kind]) => frames.some((frame) => frame[kind]))
+      .map(([kind, name]) => `${name} ${median(frames.map((frame) => frame[kind] || 0)).toFixed(2)}`).join(', ') + ')';
+  };
+  console.log(`per page turn, with the layer, the frame that puts the rows in: ${frameFigures(framesSeen.true)}, ` +
+    `median of ${framesSeen.true.length} turns`);
+  console.log(`without the layer, a frame of the canvas alone: ${frameFigures(framesSeen.false)}, ` +
+    `median of ${framesSeen.false.length} frames`);
 } finally {
   await browser.close();
   site.close();

@@ -1,8 +1,9 @@
 // What the text layer costs the page's main thread while the viewer pages,
 // by hand: the sample issue's newsletter paged with PgDn and PgUp, one key
-// every 400 ms for 10 s, with the layer (and everything reading the text
-// rows: screen-reader announcements, the address following the place) and
-// without it (the page ignores the rows; the backend still sends them).
+// every 400 ms for 10 s, with the layer (and everything else reading the text
+// rows: the screen-reader announcements, the reading view's watch) and
+// without it (the page ignores the rows; the backend still sends them). The
+// address follows the place in both: the place comes apart from the rows.
 // Main-thread share from the Chrome DevTools Protocol (Performance.getMetrics'
 // TaskDuration, counted in the thread's own CPU time so that other programs
 // on a busy machine do not stretch it), with the parts of it that are
