@@ -1,9 +1,34 @@
 #include "intro/globe.h"
 
+#include <array>
 #include <cmath>
 
 #include "common/platform/platform.h"
 #include "intro/intro_state.h"
+
+namespace {
+
+// For each half-width w a row can have (1..kGlobeRadius), the texture column
+// (counted from 0) that each of the row's 2w pixels takes: 80 j / w for pixel
+// j. A frame would otherwise make a division for each of the disc's pixels.
+struct SourceColumns {
+    std::array<uint16_t, kGlobeRadius + 1> first{};  // where w's columns start
+    std::array<uint8_t, kGlobeRadius*(kGlobeRadius + 1)> column{};
+};
+
+constexpr SourceColumns make_source_columns() {
+    SourceColumns table;
+    int32_t next = 0;
+    for (int32_t w = 1; w <= kGlobeRadius; ++w) {
+        table.first[w] = static_cast<uint16_t>(next);
+        for (int32_t j = 1; j <= 2 * w; ++j) table.column[next++] = static_cast<uint8_t>((kGlobeRadius * j) / w - 1);
+    }
+    return table;
+}
+
+constexpr SourceColumns kSourceColumns = make_source_columns();
+
+}  // namespace
 
 void build_chord_table() {
     for (int32_t i = -kGlobeRadius; i <= kGlobeRadius; ++i) {
@@ -20,10 +45,18 @@ void draw_globe() {
         const int32_t row = i + kGlobeRadius;
         // Each row squeezes texture columns up to 160 into its 2w pixels,
         // centred on the middle of the band; w = 0 draws nothing.
-        for (int32_t j = 1; j <= 2 * w; ++j) {
-            const int32_t s = (kGlobeRadius * j) / w;
-            band_pixel(row, j + 2 * kGlobeRadius - w) = texture_pixel(row, s);
+        if (w == 0) continue;
+        if (w > kGlobeRadius) {  // not a root of the disc: no table for it
+            for (int32_t j = 1; j <= 2 * w; ++j) {
+                const int32_t s = (kGlobeRadius * j) / w;
+                band_pixel(row, j + 2 * kGlobeRadius - w) = texture_pixel(row, s);
+            }
+            continue;
         }
+        const uint8_t* column = &kSourceColumns.column[kSourceColumns.first[w]];
+        const uint8_t* texture_row = &texture_pixel(row, 1);
+        uint8_t* band_row = &band_pixel(row, 1 + 2 * kGlobeRadius - w);
+        for (int32_t j = 0; j < 2 * w; ++j) band_row[j] = texture_row[column[j]];
     }
 }
 

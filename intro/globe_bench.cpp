@@ -4,7 +4,9 @@
 
 #include "common/platform/platform.h"
 #include "common/platform/program.h"
+#include "common/platform/machine_view.h"
 #include "host/headless/headless_host.h"
+#include "host/render/display_snapshot.h"
 #include "intro/data/intro_data.h"
 #include "intro/globe.h"
 #include "intro/intro_state.h"
@@ -40,6 +42,33 @@ void BM_ShowLoopPass(benchmark::State& state) {
     finish();
 }
 BENCHMARK(BM_ShowLoopPass);
+
+// A pass as a window sees it: the pass, then the display snapshot finding
+// what changed (the window's one change detection, once per frame shown).
+void BM_ShowLoopPassSnapshot(benchmark::State& state) {
+    prepare();
+    DisplaySnapshot snapshot;
+    update_snapshot(snapshot, emulated_pc(), 0);
+    int64_t rects = 0;
+    int64_t pixels = 0;
+    for (auto _ : state) {
+        draw_globe();
+        block_copy(graphics_frame() + kGlobeBandOffset, globe_band, kGlobeBufferBytes);
+        scroll_texture();
+        const ChangedArea area = update_snapshot(snapshot, emulated_pc(), 0);
+        rects += area.rect_count;
+        for (int i = 0; i < area.rect_count; ++i) {
+            const ChangedRect& r = area.rects[i];
+            pixels += (r.end_row - r.first_row) * (r.end_column - r.first_column);
+        }
+        benchmark::ClobberMemory();
+    }
+    // The rectangles told, and the pixels they cover, per pass.
+    state.counters["rects"] = benchmark::Counter(rects, benchmark::Counter::kAvgIterations);
+    state.counters["pixels"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+    finish();
+}
+BENCHMARK(BM_ShowLoopPassSnapshot);
 
 void BM_DrawGlobe(benchmark::State& state) {
     prepare();

@@ -29,7 +29,7 @@ void RealTimeHost::idle() {
     set_idle_streak(polls_since_idle_ <= 1 ? idle_streak_ + 1 : 0);
     polls_since_idle_ = 0;
     if (!waiting()) {
-        spend_until(now + kIdleStepNs, true);
+        spend_until(now + kIdleStepNs, true, true);
         return;
     }
     // Nothing changes the screen now but a timer tick or the blink: show
@@ -69,13 +69,13 @@ void RealTimeHost::push_key(uint16_t key_word) {
 
 // Emulated time passes until `t_ns` at once; real time sleeps only once it
 // is more than the owed amount behind, then until it has caught up.
-void RealTimeHost::spend_until(uint64_t t_ns, bool may_present) {
+void RealTimeHost::spend_until(uint64_t t_ns, bool may_present, bool key_poll) {
     clock_.spend_until(t_ns);
     while (clock_.owes_sleep()) {
         if (may_present) {
             const uint64_t now = now_ns();
             serve(now);
-            if (may_defer_sleep()) break;
+            if (may_defer_sleep(now, key_poll)) break;
             present_if_due(now);
             if (!clock_.owes_sleep()) break;  // slept off before something new was shown
         }
@@ -88,12 +88,17 @@ void RealTimeHost::spend_until(uint64_t t_ns, bool may_present) {
     }
 }
 
-// Nothing new to show and less owed than the backend allows then: the
-// sleep waits for the next wait or for something new to show.
-bool RealTimeHost::may_defer_sleep() {
+// Nothing new can be shown now (all is shown, or, but for a keyboard poll,
+// the next frame is not yet due) and less is owed than the backend allows
+// then: the sleep waits for the next wait or for something new to show. A
+// timer tick that cuts a retrace wait short costs no sleep of its own this
+// way; a program that polls the keyboard with something new drawn sleeps
+// first.
+bool RealTimeHost::may_defer_sleep(uint64_t now_ns, bool key_poll) {
     const uint64_t real = clock_.real();
     return timing_.unchanged_owed_sleep_ns > timing_.owed_sleep_ns &&
-           real + timing_.unchanged_owed_sleep_ns >= clock_.spent() && display_shown();
+           real + timing_.unchanged_owed_sleep_ns >= clock_.spent() &&
+           ((!key_poll && now_ns < next_frame_ns_) || display_shown());
 }
 
 // A debt left while nothing new was drawn is slept off before something new

@@ -9,7 +9,8 @@
 // key poll) counts at once; real time sleeps it off once it is more than the
 // backend's owed amount behind, in sleeps of at most the backend's longest,
 // with the backend's turn before each; a backend may let more be owed while
-// it shows all that was drawn, slept off before anything new is shown. A program whose keyboard polls find
+// it shows all that was drawn or may show nothing new before its next frame,
+// slept off before anything new is shown. A program whose keyboard polls find
 // nothing kIdleStreakForLongSleep times in a row, with nothing in between,
 // waits for a key: the display is shown and the backend sleeps until a key,
 // the next timer tick or the cursor's next blink, whichever comes first; the
@@ -35,11 +36,12 @@ PacedMachine platform_machine();
 struct PacerTiming {
     uint64_t owed_sleep_ns;  // real time may lag the time spent this far before a sleep
     uint64_t longest_sleep_ns;  // a sleep for time spent is cut into pieces this long
-    // While the backend shows all the program has drawn, real time may lag
-    // this far (if more than owed_sleep_ns): a wait through which nothing
-    // new is drawn (an animation's second retrace, a tick of the BIOS's own
-    // handler) is slept off with the next one, and the debt is slept off
-    // before anything new is shown.
+    // While the backend shows all the program has drawn, or may show
+    // nothing new before its next frame is due, real time may lag this far
+    // (if more than owed_sleep_ns): a wait through which nothing new can be
+    // shown (an animation's second retrace, a tick of the BIOS's own handler
+    // that cuts a retrace wait short) is slept off with the next one, and
+    // the debt is slept off before anything new is shown.
     uint64_t unchanged_owed_sleep_ns = 0;
 };
 
@@ -89,8 +91,8 @@ protected:
     RealTimeClock& clock() { return clock_; }
 
 private:
-    void spend_until(uint64_t t_ns, bool may_present);
-    bool may_defer_sleep();
+    void spend_until(uint64_t t_ns, bool may_present, bool key_poll = false);
+    bool may_defer_sleep(uint64_t now_ns, bool key_poll);
     void settle_debt();
     void present_if_due(uint64_t now_ns);
     void set_idle_streak(int streak);

@@ -208,7 +208,9 @@ TEST_F(RealTimeHostTest, WhileNothingNewIsDrawnTheSleepWaitsForTheLargerDebt) {
     };
     const Case cases[] = {
         {"all shown: one sleep for both waits", true, {16 * kMs}},
-        {"something not yet shown: a sleep at each wait", false, {8 * kMs, 16 * kMs}},
+        // Shown after the first wait (the first frame is due at once); at
+        // the second the next frame is not yet due: nothing can be shown.
+        {"something not yet shown: a sleep before it is shown", false, {8 * kMs}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -239,6 +241,38 @@ TEST_F(RealTimeHostTest, WhileNothingNewIsDrawnTheSleepWaitsForTheLargerDebt) {
     g_next_tick_ns = 100 * kMs;
     host.idle();
     EXPECT_EQ(host.sleeps, (std::vector<uint64_t>{23 * kMs, 40 * kMs + kIdleStepNs}));
+}
+
+// An animation's frame: it is shown, the program waits for a retrace
+// (nothing new drawn), draws the next picture and waits for the next
+// retrace, and a timer tick cuts that wait short before the next frame is
+// due (14.27 ms after the last). Within the larger debt the tick costs no
+// sleep: one sleep, ended when the picture is shown; beyond it, a sleep at
+// the tick too. The program sees the tick at the same emulated time.
+TEST_F(RealTimeHostTest, ATickBeforeTheNextFrameIsDueCostsNoSleepWithinTheLargerDebt) {
+    struct Case {
+        const char* what;
+        uint64_t unchanged_owed_ns;
+        std::vector<uint64_t> sleeps;
+    };
+    const Case cases[] = {
+        {"12 ms owed at the tick, 20 allowed", 20 * kMs, {16 * kMs}},
+        {"12 ms owed at the tick, 10 allowed", 10 * kMs, {12 * kMs, 16 * kMs}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        RecordingHost host(PacerTiming{2 * kMs, 30 * kMs, c.unchanged_owed_ns});
+        host.wait_until(1 * kMs);  // shown at once: the first frame is due
+        host.shown = true;
+        host.wait_until(8 * kMs);  // the first retrace
+        host.shown = false;  // the next picture is drawn
+        host.wait_until(12 * kMs);  // the tick
+        EXPECT_EQ(host.now_ns(), 12 * kMs);
+        host.wait_until(16 * kMs);  // the second retrace: the next frame is due
+        EXPECT_EQ(host.sleeps, c.sleeps);
+        EXPECT_EQ(host.presented_at, (std::vector<uint64_t>{0, 16 * kMs}));
+    }
 }
 
 }  // namespace

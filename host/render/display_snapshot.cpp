@@ -1,6 +1,7 @@
 #include "host/render/display_snapshot.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -50,8 +51,9 @@ void copy_changed_cells(Array& held, const Array& current, int cell_bytes, Chang
     }
 }
 
-// Unchanged pixels between two changed ones in a row: fewer than this many
-// are taken along into one run (a rectangle each costs more than a few pixels).
+// Changed pixels in a row fewer than this many columns apart (fewer than
+// kRunGap - 1 unchanged ones between them) are one run: a rectangle each
+// costs more than a few pixels.
 constexpr int kRunGap = 16;
 // The most runs a row is told in; the last takes in the rest.
 constexpr int kMaxRunsPerRow = 4;
@@ -87,6 +89,41 @@ void add_run(ChangedArea& area, int row, int first, int end) {
     area.rects[area.rect_count++] = ChangedRect{row, row + 1, first, end};
 }
 
+// A picture row's pixels as bits, pixel x at bit x % 64 of word x / 64, and a
+// word past the row's end.
+constexpr int kRowWords = kScreenWidth / 64 + 1;
+static_assert(kScreenWidth % 64 == 0);
+using RowBits = std::array<uint64_t, kRowWords>;
+
+// The bits of eight bytes that are each 0 or 1, the first byte's lowest.
+uint64_t pack_eight(const uint8_t* bytes) {
+    static_assert(std::endian::native == std::endian::little);
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof(word));
+    return (word * 0x0102040810204080ull) >> 56;
+}
+
+// Keeps the bits of `bits` whose bit `shift` places higher is set too (1..63),
+// counting every bit past the end as set.
+void and_higher(RowBits& bits, int shift) {
+    for (int i = 0; i < kRowWords; ++i) {
+        const uint64_t above = i + 1 < kRowWords ? bits[i + 1] : ~0ull;
+        bits[i] &= (bits[i] >> shift) | (above << (64 - shift));
+    }
+}
+
+// The first set bit at or after `from`; kRowWords * 64 when there is none.
+int next_bit(const RowBits& bits, int from) {
+    int i = from / 64;
+    if (i >= kRowWords) return kRowWords * 64;
+    uint64_t word = bits[i] & (~0ull << (from % 64));
+    while (word == 0) {
+        if (++i == kRowWords) return kRowWords * 64;
+        word = bits[i];
+    }
+    return i * 64 + std::countr_zero(word);
+}
+
 // The picture's pixels that show another colour than in the snapshot (a new
 // colour index, or an index whose colour `moved`), copied into it.
 void copy_changed_pixels(DisplaySnapshot& snapshot, const Machine& machine, const std::array<bool, 256>& moved,
@@ -96,35 +133,42 @@ void copy_changed_pixels(DisplaySnapshot& snapshot, const Machine& machine, cons
         uint8_t* was = snapshot.graphics.data() + row * kScreenWidth;
         const uint8_t* is = machine.graphics.data() + row * kScreenWidth;
         if (!any_moved && std::memcmp(was, is, kScreenWidth) == 0) continue;
-        // Which pixels changed, without a branch per pixel; then the runs,
-        // unchanged stretches skipped eight pixels at a time.
+        // Which pixels changed, without a branch per pixel, as bits.
         alignas(8) uint8_t changed[kScreenWidth];
         if (any_moved) {
             for (int x = 0; x < kScreenWidth; ++x) changed[x] = static_cast<uint8_t>((was[x] != is[x]) | moved[is[x]]);
         } else {
             for (int x = 0; x < kScreenWidth; ++x) changed[x] = static_cast<uint8_t>(was[x] != is[x]);
         }
+        RowBits bits{};
+        for (int word = 0; word + 1 < kRowWords; ++word) {
+            uint64_t sixty_four = 0;
+            for (int eight = 0; eight < 8; ++eight)
+                sixty_four |= pack_eight(changed + word * 64 + eight * 8) << (eight * 8);
+            bits[word] = sixty_four;
+        }
+        // Where kRunGap - 1 unchanged pixels in a row start (past the end of
+        // the row every pixel counts as unchanged): a run of changed pixels
+        // from x ends at the first such place after x.
+        RowBits gap_starts;
+        for (int i = 0; i < kRowWords; ++i) gap_starts[i] = ~bits[i];
+        for (int length = 1; length < kRunGap - 1;) {
+            const int shift = std::min(length, kRunGap - 1 - length);
+            and_higher(gap_starts, shift);
+            length += shift;
+        }
         int runs[kMaxRunsPerRow][2];
         int count = 0;
-        int x = 0;
-        for (;;) {
-            uint64_t eight = 0;
-            while (x + 8 <= kScreenWidth && (std::memcpy(&eight, changed + x, 8), eight == 0)) x += 8;
-            while (x < kScreenWidth && changed[x] == 0) ++x;
-            if (x == kScreenWidth) break;
-            // A run from x to its last changed pixel before a gap of kRunGap.
-            int last = x;
-            for (int y = x + 1; y < kScreenWidth && y - last < kRunGap; ++y) {
-                if (changed[y] != 0) last = y;
-            }
+        for (int x = next_bit(bits, 0); x < kScreenWidth;) {
+            const int end = next_bit(gap_starts, x + 1);
             if (count == kMaxRunsPerRow) {
-                runs[count - 1][1] = last + 1;
+                runs[count - 1][1] = end;
             } else {
                 runs[count][0] = x;
-                runs[count][1] = last + 1;
+                runs[count][1] = end;
                 ++count;
             }
-            x = last + 1;
+            x = next_bit(bits, end);
         }
         for (int i = 0; i < count; ++i) add_run(area, row, runs[i][0], runs[i][1]);
         if (count > 0) std::memcpy(was, is, kScreenWidth);

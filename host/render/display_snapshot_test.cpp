@@ -129,4 +129,19 @@ TEST(DisplaySnapshot, LeavesOutWhatTheRotatingColoursSurround) {
     EXPECT_EQ(rects(snapshot, m), "0-10 0-320, 10-20 0-100, 10-20 200-320, 20-30 0-320");
 }
 
+TEST(DisplaySnapshot, TellsARowsChangesAsRunsAcrossShortGaps) {
+    // Changed pixels 15 apart are one run, 16 apart two, wherever they fall
+    // (both pairs on either side of a multiple of 64); a row tells at most
+    // four runs, the last taking in the rest.
+    static Machine m;
+    m.bios_mode = kModeGraphics;
+    static DisplaySnapshot snapshot;
+    update_snapshot(snapshot, m, 0);
+    for (int x : {60, 75, 120, 136, 319}) m.graphics[50 * 320 + x] = 9;
+    for (int x : {0, 40, 80, 120, 160, 200}) m.graphics[60 * 320 + x] = 9;
+    EXPECT_EQ(rects(snapshot, m),
+              "50-51 60-76, 50-51 120-121, 50-51 136-137, 50-51 319-320, "
+              "60-61 0-1, 60-61 40-41, 60-61 80-81, 60-61 120-201");
+}
+
 }  // namespace

@@ -2,11 +2,12 @@
 // first mode set, keys from the desktop, the bell through the audio device.
 //
 // The pacing is host/realtime/real_time_host.h's. A busy program's events are
-// read twice a VGA frame, a waiting program's by its wait, and a
+// looked for twice a VGA frame (and read when there are some), a waiting
+// program's by its wait, and a
 // frame is drawn at most once per VGA frame and only when the emulated
 // display changed. Time the program spends is slept off once it adds up to
-// more than half a VGA frame, or a frame and a half while the window shows
-// all the program drew (kTiming).
+// more than half a VGA frame, or two frames while the window shows all the
+// program drew (kTiming).
 #include <SDL.h>
 #include <time.h>
 #include <unistd.h>
@@ -43,10 +44,11 @@ namespace {
 std::atomic<bool> g_process_exiting{false};
 
 constexpr uint64_t kMs = kNsPerMs;
-// How often a busy program reads the desktop's events: twice a VGA frame,
-// soon enough for any key; each read asks the display server's connection
-// several times (SDL's event pump), which at every 2 ms was 14 reads of
-// nothing per frame of the intro.
+// How often a busy program looks for the desktop's events: twice a VGA
+// frame, soon enough for any key; SDL's event pump asks the display
+// server's connection several times, which at every 2 ms was 14 reads of
+// nothing per frame of the intro, so on X11 it runs only when the connection
+// has something.
 constexpr uint64_t kEventIntervalNs = kVgaFrameNs / 2;
 constexpr PacerTiming kTiming{
     // Emulated time may run this far ahead of real time before the program
@@ -58,10 +60,12 @@ constexpr PacerTiming kTiming{
     // A long wait still reads events this often; long enough for the
     // intro's two retraces a frame in one sleep.
     30 * kMs,
-    // While the window shows all the program drew, a frame and a half: the
-    // intro's first retrace of two, and the ticks of the BIOS's own timer
-    // handler, cost no sleep of their own; one wake-up a frame.
-    kVgaFrameNs + kVgaFrameNs / 2,
+    // While the window shows all the program drew, or may show nothing new
+    // before the next frame is due, two frames: the intro's first retrace of
+    // two, and the ticks of the BIOS's own timer handler (also one just
+    // before the retrace that shows the next picture), cost no sleep of
+    // their own; one wake-up a frame.
+    2 * kVgaFrameNs,
 };
 
 uint64_t monotonic_ns() {
@@ -123,7 +127,9 @@ private:
         check_stop();
         if (now < next_events_ns_) return;
         next_events_ns_ = now + kEventIntervalNs;
-        read_events();
+        // Read only when the desktop sent something: SDL's own reading asks
+        // an empty connection several times.
+        if (x11_wait_for_event(view_.window, 0) != 0) read_events();
         check_stop();
     }
 

@@ -417,6 +417,23 @@ TEST_F(WindowWithoutSharedMemory, ShowsTheMenuAndTheViewer) {
     EXPECT_EQ(read_file(dir_ + "/stderr.txt").find("rror"), std::string::npos) << read_file(dir_ + "/stderr.txt");
 }
 
+// The intro's globe turns without ever waiting for a key, so the window
+// reads the desktop's events while the program is busy: a key pressed in
+// the window ends the show, and the intro leaves its credit line on the text
+// screen.
+TEST_F(WindowTest, AKeyEndsTheIntrosTurningGlobe) {
+    Child intro({bin_dir() + "/intro"}, dir_, server_->display());
+    const unsigned long window = wait_for_window();
+    ASSERT_NE(window, 0u);
+    xdotool({"windowfocus", std::to_string(window)});
+    std::this_thread::sleep_for(3000ms);  // past the fade-in: the globe turns
+    keys({"space"});
+    std::optional<int> code = intro.wait_exit(kHangLimit);
+    ASSERT_TRUE(code.has_value()) << "the intro did not end after a key";
+    EXPECT_EQ(*code, 0);
+    EXPECT_NE(read_file(dir_ + "/stdout.txt").find("Coded and Drawn by Kelvarn [Brenmoor]"), std::string::npos);
+}
+
 TEST_F(WindowTest, CyclingColoursShowOnePhaseEverywhere) {
     // Only the rectangles of the colours that moved are redrawn at each
     // palette rotation: every pixel of the window must still show the same
