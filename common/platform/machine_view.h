@@ -1,5 +1,6 @@
-// What a host backend may read of the emulated PC, and the one thing it may
-// put in: key words. Backends render from this view (video memory, mode,
+// What a host backend may read of the emulated PC, and what it may put in:
+// key words, and the count of the timer ticks it slept through while only
+// the BIOS counts them. Backends render from this view (video memory, mode,
 // DAC, attribute palette, cursor), plan their sleeps by the next timer tick,
 // and never reach into the programs' variables or the platform's internals.
 #pragma once

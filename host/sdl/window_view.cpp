@@ -53,15 +53,15 @@ bool open_renderer(WindowView& view) {
     return view.renderer != nullptr;
 }
 
-// The window's canvas: its surface, or a window-sized texture of a renderer
-// (whose old pixels are not kept). False when there is neither.
+// The window's canvas: the image shared with the X server, the window's
+// surface, or a window-sized texture of a renderer (whose old pixels are not
+// kept). False when there is none.
 bool open_canvas(WindowView& view, Canvas& canvas, bool& whole) {
     if (view.x11 != nullptr) {
         X11CanvasPixels image;
         bool fresh = false;
         if (x11_canvas_pixels(view.x11, image, fresh)) {
-            canvas = Canvas{image.pixels, image.pitch, image.width, image.height,
-                            PixelLayout{image.red_shift, image.green_shift, image.blue_shift, 0}};
+            canvas = Canvas{image.pixels, image.pitch, image.width, image.height, image.layout};
             whole = whole || fresh;
             return true;
         }

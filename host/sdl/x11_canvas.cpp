@@ -140,13 +140,9 @@ bool x11_canvas_pixels(X11Canvas* canvas, X11CanvasPixels& out, bool& fresh) {
         fresh = true;
     }
     const XImage& image = *canvas->image;
-    out = X11CanvasPixels{reinterpret_cast<uint8_t*>(image.data),
-                          image.bytes_per_line,
-                          image.width,
-                          image.height,
-                          byte_shift(image.red_mask),
-                          byte_shift(image.green_mask),
-                          byte_shift(image.blue_mask)};
+    out = X11CanvasPixels{
+        reinterpret_cast<uint8_t*>(image.data), image.bytes_per_line, image.width, image.height,
+        PixelLayout{byte_shift(image.red_mask), byte_shift(image.green_mask), byte_shift(image.blue_mask), 0}};
     return true;
 }
 

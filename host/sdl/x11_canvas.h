@@ -18,6 +18,8 @@
 
 #include <cstdint>
 
+#include "host/render/render.h"
+
 struct X11Canvas;
 
 // Where a frame is drawn: 32-bit pixels with each 8-bit channel at a shift
@@ -27,9 +29,7 @@ struct X11CanvasPixels {
     int pitch = 0;
     int width = 0;
     int height = 0;
-    int red_shift = 0;
-    int green_shift = 0;
-    int blue_shift = 0;
+    PixelLayout layout;
 };
 
 // A canvas for `window`, or null when its display cannot take one.
