@@ -748,7 +748,8 @@ function main() {
   // bench/web/text-layer.mjs measures the page without the layer.
   if (!window.vorelWithoutTextLayer) {
     installTextLayer({ screenBox, canvas, announcer: document.getElementById('announce'),
-      waitsForKey: () => status.waitingForKey });
+      waitsForKey: () => status.waitingForKey,
+      onWaiting: (listener) => pageApi.onChange((what) => { if (what === 'waiting') listener(); }) });
   }
   document.getElementById('read-page').addEventListener('click', () => readPage());
   const issue = {

@@ -4,8 +4,29 @@
 // browser's own find finds its words. It is also what screen readers read:
 // the rows as a list, the reader's menu as a list of its four entries, and a
 // polite live region that announces what changed (a section opened, a new
-// page, the highlighted entry, a DOS screen), debounced. It only reads the
-// screen (text-rows.js); keyboard focus stays with the program.
+// page, the highlighted entry, a DOS screen). It only reads the screen
+// (text-rows.js); keyboard focus stays with the program.
+//
+// When it follows the screen. Every frame that changes the page's text costs
+// the main thread about 2 ms, so the layer does not follow pages turned in
+// quick succession one by one:
+// - A change that comes kQuickTurnMs or more after the layer last followed a
+//   settled screen (one the program has drawn and waits at for a key)
+//   starts a turn: the layer follows it in the next animation frame, and
+//   every further frame of that turn too, until the program waits again.
+//   Reading at a normal pace, the layer is always in step.
+// - A change that comes sooner (pages turned quickly, a key held down) waits
+//   until the screen has stayed the same for kSettleMs, but no longer than
+//   kMaxLagMs after the first change it waits for: a run of quick turns is
+//   one update when it stops.
+// - Whatever reads the layer brings it up to date first (catchUp): a pointer
+//   on the screen, a selection, Ctrl or Cmd with a key (select all, copy,
+//   the browser's find), focus on another control of the page (the find
+//   field, "Read the page"), a find's mark, the page shown again.
+// The live region speaks when the layer arrives at a settled screen (or one
+// that has stayed the same for kSettleMs, such as the program's last
+// screen), so that a screen reader hears where paging stopped rather than a
+// queue of pages passed.
 import { subscribe, currentScreen, kRows, kColumns } from './text-rows.js';
 import { kSectionTitles, kPageFirstRow, kPageRows } from './issue-facts.js';
 
@@ -13,13 +34,11 @@ import { kSectionTitles, kPageFirstRow, kPageRows } from './issue-facts.js';
 const kMenuEntries = [...kSectionTitles, 'Exit to DOS'];
 // The viewer's page, from screen row 0.
 const kFirstPageRow = kPageFirstRow - 1;
-// An announcement is made in the frame that shows the new screen once the
-// program has drawn it and waits for a key; when the last one was made less
-// than kAnnounceGapMs before (a key held down, keys pressed in quick
-// succession) it waits instead until the screen has stayed the same for
-// kAnnounceDelayMs.
-const kAnnounceGapMs = 250;
-const kAnnounceDelayMs = 400;
+// Above. kSettleMs is longer than the pause between pages turned by a
+// reader flicking through (bench/web/text-layer.mjs turns one every 0.4 s).
+const kQuickTurnMs = 1000;
+const kSettleMs = 500;
+const kMaxLagMs = 2000;
 
 let layer = null;
 let rowElements = [];
@@ -30,8 +49,15 @@ let programWaits = () => true;  // the program waits for a key
 let canvas = null;
 let mark = null;  // { row, column, length } of the find's match
 let shownRows = [];
-let announceTimer = 0;
-let announcedAt = -Infinity;
+// Following the screen (above).
+let behind = false;  // the screen changed since the layer last showed it
+let unsettled = false;  // ... since the layer last followed a settled screen
+let inTurn = false;  // following a turn frame by frame
+let followedAt = -Infinity;  // when the layer last followed a settled screen
+let changedAt = -Infinity;  // the screen's last change
+let deferredSince = null;  // the first change the layer waits for
+let settleTimer = 0;
+let frameRequested = false;
 let lastAnnounced = { program: '', section: 0, top: 0, menu: 0, text: '' };
 
 function makeElement(tag, attributes = {}, parent = null) {
@@ -143,8 +169,6 @@ function announcement(screen) {
 }
 
 function announce() {
-  clearTimeout(announceTimer);
-  announceTimer = 0;
   const screen = currentScreen();
   const text = announcement(screen);
   lastAnnounced = {
@@ -154,20 +178,13 @@ function announce() {
     menu: screen.menu ? screen.menu.highlighted : 0,
     text: screen.place || screen.menu ? '' : screen.rows.map((row) => row.trim()).filter((row) => row !== '').join('. '),
   };
-  if (!text) return;
   say(text);
-  announcedAt = performance.now();
-}
-
-function scheduleAnnouncement() {
-  clearTimeout(announceTimer);
-  if (programWaits() && performance.now() - announcedAt >= kAnnounceGapMs) announce();
-  else announceTimer = setTimeout(announce, kAnnounceDelayMs);
 }
 
 // Reads the viewer's page (the "Read the page" button), or whatever text
 // the screen holds.
 export function readPage() {
+  catchUp();
   const screen = currentScreen();
   const lines = screen.place ? pageLines(screen.rows) : screen.rows.map((row) => row.trimEnd());
   say(lines.filter((line) => line.trim() !== '').join('\n') || 'The screen shows no text.');
@@ -204,6 +221,7 @@ export function textLayerKey(event) {
 // What is copied: the selected rows as the screen shows them, each row a
 // line, its trailing blanks cut.
 function onCopy(event) {
+  catchUp();
   if (!selectionInLayer()) return;
   const text = window.getSelection().toString().split('\n').map((line) => line.trimEnd()).join('\n');
   event.clipboardData.setData('text/plain', text.replace(/\n+$/, '\n'));
@@ -220,16 +238,89 @@ export function placeKeyOf(screen) {
 // (0-based) while the viewer stays on the page `placeKey` names
 // (placeKeyOf); null removes the mark.
 export function setMark(next) {
-  showRows(currentScreen().rows);  // the rows the mark was made for
+  catchUp();  // the rows the mark was made for
   const old = mark;
   mark = next;
   if (old) renderRow(old.row);
   if (mark) renderRow(mark.row);
 }
 
+// ---------------------------------------------------------------- following
+
+function startSettleTimer(ms) {
+  clearTimeout(settleTimer);
+  settleTimer = setTimeout(onSettleTimer, Math.max(0, ms));
+}
+
+function screenChanged() {
+  const now = performance.now();
+  behind = true;
+  unsettled = true;
+  changedAt = now;
+  if (inTurn || now - followedAt >= kQuickTurnMs) {
+    // A turn after a quiet moment, or the rest of it: in the next frame,
+    // once per frame at most (PgDn slides the text through 21 lines, and
+    // only what is shown counts).
+    inTurn = true;
+    if (!frameRequested) {
+      frameRequested = true;
+      requestAnimationFrame(() => {
+        frameRequested = false;
+        catchUp();
+      });
+    }
+    return;
+  }
+  if (deferredSince === null) deferredSince = now;
+  startSettleTimer(Math.min(kSettleMs, deferredSince + kMaxLagMs - now));
+}
+
+// The layer follows a settled screen: it speaks, and the gap starts.
+function settled() {
+  clearTimeout(settleTimer);
+  settleTimer = 0;
+  inTurn = false;
+  unsettled = false;
+  followedAt = performance.now();
+  announce();
+}
+
+// `stayed`: the screen has not changed for kSettleMs.
+function follow(stayed) {
+  if (!layer || (!behind && !unsettled)) return;
+  if (behind) {
+    behind = false;
+    deferredSince = null;
+    const screen = currentScreen();
+    // A mark belongs to the page it was made on.
+    if (mark && mark.placeKey !== placeKeyOf(screen)) mark = null;
+    showRows(screen.rows);
+    showMenu(screen.menu);
+  }
+  if (programWaits() || stayed) {
+    settled();
+    return;
+  }
+  // The program is still drawing (or never waits: its last screen). Caught
+  // up in the middle of quick turns, the gap goes on from here.
+  if (!inTurn) followedAt = performance.now();
+  startSettleTimer(kSettleMs);
+}
+
+function onSettleTimer() {
+  settleTimer = 0;
+  // The timer also ends at kMaxLagMs, while the screen may still change.
+  follow(performance.now() - changedAt >= kSettleMs - 1);
+}
+
+// Brings the layer up to date at once: for whatever reads it.
+export function catchUp() {
+  follow(false);
+}
+
 // -------------------------------------------------------------------- start
 
-export function installTextLayer({ screenBox, canvas: screenCanvas, announcer, waitsForKey }) {
+export function installTextLayer({ screenBox, canvas: screenCanvas, announcer, waitsForKey, onWaiting }) {
   canvas = screenCanvas;
   layer = makeElement('div', { id: 'text-layer', role: 'list', 'aria-label': 'Text screen', 'aria-roledescription': 'text screen' }, screenBox);
   layer.hidden = true;
@@ -249,21 +340,15 @@ export function installTextLayer({ screenBox, canvas: screenCanvas, announcer, w
   document.addEventListener('copy', onCopy);
   if (document.fonts) document.fonts.ready.then(fit);
   fit();
-  // The rows go into the page once per animation frame at most: PgDn
-  // slides the text through 21 lines, and only what is shown counts.
-  let frameRequested = false;
-  const update = () => {
-    frameRequested = false;
-    const screen = currentScreen();
-    // A mark belongs to the page it was made on.
-    if (mark && mark.placeKey !== placeKeyOf(screen)) mark = null;
-    showRows(screen.rows);
-    showMenu(screen.menu);
-    scheduleAnnouncement();
-  };
-  subscribe(() => {
-    if (frameRequested) return;
-    frameRequested = true;
-    requestAnimationFrame(update);
+  // Whatever reads the layer finds it up to date.
+  screenBox.addEventListener('pointerdown', catchUp, true);
+  document.addEventListener('selectstart', catchUp, true);
+  window.addEventListener('keydown', (event) => { if (event.ctrlKey || event.metaKey) catchUp(); }, true);
+  document.addEventListener('focusin', (event) => { if (event.target !== canvas) catchUp(); });
+  document.addEventListener('visibilitychange', () => { if (!document.hidden) catchUp(); });
+  // The program waits for a key on a screen the layer already shows.
+  onWaiting(() => {
+    if (programWaits() && !behind && unsettled) settled();
   });
+  subscribe(screenChanged);
 }

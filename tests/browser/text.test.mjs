@@ -47,10 +47,11 @@ function headlessRows(place) {
   return fs.readFileSync(path.join(out, 'page.txt'), 'utf8').replace(/\n$/, '').split('\n');
 }
 
-async function newPage(url) {
+async function newPage(url, initScript = null) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: site.url });
   const page = await context.newPage();
+  if (initScript) await page.addInitScript(initScript);
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
   page.on('console', (message) => { if (message.type() === 'error') page.errors.push(message.text()); });
@@ -158,6 +159,7 @@ test('a link to newsletter:40 lands there; the layer is the headless dump row fo
     await page.keyboard.press('Escape');
     await waitFor(page, (s) => s.menu && s.menu.highlighted === 2, 'the menu with Newsletter highlighted');
     await page.waitForFunction(() => location.hash === '', null, { timeout: kHangMs });
+    await page.waitForFunction(() => !document.getElementById('menu-entries').hidden, null, { timeout: kHangMs });
     const tree = await accessibleNames(page);
     for (const entry of ['Article', 'Newsletter', 'Memberlist', 'Exit to DOS']) {
       assert.ok(tree.some((n) => n.role === 'listitem' && n.name.includes(entry) || n.name === entry), `${entry} missing`);
@@ -166,7 +168,10 @@ test('a link to newsletter:40 lands there; the layer is the headless dump row fo
       await page.$eval('#menu-entries li[aria-current="true"]', (li) => li.textContent) === 'Newsletter');
     await page.keyboard.press('ArrowDown');
     await waitFor(page, (s) => s.menu && s.menu.highlighted === 3, 'Memberlist highlighted');
-    assert.equal(await page.$eval('#menu-entries li[aria-current="true"]', (li) => li.textContent), 'Memberlist');
+    // A key soon after the last one: the layer follows once the menu has
+    // stayed the same for a moment.
+    await page.waitForFunction(() => document.querySelector('#menu-entries li[aria-current="true"]')?.textContent === 'Memberlist',
+      null, { timeout: kHangMs });
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
@@ -224,6 +229,108 @@ test('a line past the end lands on the last page, a bad fragment is ignored, and
     await page.goto(`${site.url}?issue=crafted.dat#letters:x`);
     await waitForStatus(page, (s) => s.program === 'intro' && s.framesShown > 0, 'the intro');
     assert.equal(await page.isHidden('#message'), true);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+// The page's text while the viewer pages: the layer's top line (screen row
+// 2), the screen's as text-rows.js has it, and what the live region says,
+// each with the time it changed (performance.now()).
+async function watchText(page) {
+  await page.waitForSelector('#text-layer .row', { state: 'attached' });
+  await page.evaluate(() => import('./text-rows.js').then(({ subscribe }) => {
+    const seen = { layer: [], screen: [], said: [] };
+    window.seenText = seen;
+    const note = (list, text) => { if (list.at(-1)?.text !== text) list.push({ at: performance.now(), text }); };
+    const layerTop = () => document.querySelectorAll('#text-layer .row')[2].textContent.trim();
+    new MutationObserver(() => note(seen.layer, layerTop()))
+      .observe(document.getElementById('text-layer'), { subtree: true, characterData: true, childList: true });
+    new MutationObserver(() => note(seen.said, document.getElementById('announce').textContent))
+      .observe(document.getElementById('announce'), { subtree: true, characterData: true, childList: true });
+    subscribe((now) => note(seen.screen, (now.rows[2] || '').trim()));
+  }));
+}
+
+// The viewer at `top`, the layer showing it, the screen unchanged for a while
+// (a quiet moment before the next key).
+async function settleAt(page, top) {
+  await waitFor(page, atPlace(2, top), `the newsletter at line ${top}`);
+  await page.waitForFunction((line) => document.querySelectorAll('#text-layer .row')[2]?.textContent.trim() === line,
+    `News line ${top}`, { timeout: kHangMs });
+  await page.waitForTimeout(1500);
+}
+
+async function pageDown(page, times, gapMs) {
+  for (let i = 0; i < times; ++i) {
+    if (i > 0) await page.waitForTimeout(gapMs);
+    await page.keyboard.press('PageDown');
+  }
+}
+
+test('paging quickly, the layer and the live region wait until the pages stop, then show the screen; a turn after a quiet moment is followed at once',
+  { timeout: 300000 }, async () => {
+    const page = await newPage(`${site.url}?issue=crafted.dat#newsletter`);
+    await watchText(page);
+    await settleAt(page, 1);
+    await page.focus('#screen');
+    // Five pages 0.2 s apart: 22 (after a quiet moment), 43, 64, 85, 106.
+    await pageDown(page, 5, 200);
+    await waitFor(page, atPlace(2, 106), 'the newsletter at line 106');
+    await page.waitForFunction(() => document.querySelectorAll('#text-layer .row')[2].textContent.trim() === 'News line 106',
+      null, { timeout: kHangMs });
+    assert.deepEqual(await layerRows(page), headlessRows('newsletter:106'));
+    await page.waitForFunction(() => document.getElementById('announce').textContent === 'Line 106 of 130: News line 106',
+      null, { timeout: kHangMs });
+
+    const seen = await page.evaluate(() => window.seenText);
+    const shown = (list, line) => list.find((entry) => entry.text === `News line ${line}`);
+    for (const top of [22, 43, 64, 85, 106]) assert.ok(shown(seen.screen, top), `the screen never showed line ${top}`);
+    // The first page was followed as it came; the ones after it were passed
+    // over, by the layer and the live region alike.
+    assert.ok(shown(seen.layer, 22), `the layer did not follow the first page: ${JSON.stringify(seen.layer)}`);
+    for (const top of [43, 64, 85]) {
+      assert.ok(!shown(seen.layer, top), `the layer showed line ${top} while the pages turned quickly`);
+    }
+    assert.ok(seen.said.some((entry) => entry.text === 'Line 22 of 130: News line 22'), JSON.stringify(seen.said));
+    assert.deepEqual(seen.said.filter((entry) => /^Line (43|64|85) /.test(entry.text)), []);
+    // The last page came into the layer once the screen had stayed on it.
+    const lag = shown(seen.layer, 106).at - shown(seen.screen, 106).at;
+    assert.ok(lag >= 400, `the layer followed the last page ${lag} ms after the screen`);
+    assert.deepEqual(page.errors, []);
+    await page.context().close();
+  });
+
+test('after quick paging, Ctrl+A brings the layer up to date at once: the copy is the screen as it is now',
+  { timeout: 300000 }, async () => {
+    // The layer's top line as Ctrl (the first key of Ctrl+A) finds it,
+    // before the page sees the key.
+    const page = await newPage(`${site.url}?issue=crafted.dat#newsletter`, () => {
+      window.addEventListener('keydown', (event) => {
+        if (event.ctrlKey && window.layerTopAtCtrl === null) {
+          window.layerTopAtCtrl = document.querySelectorAll('#text-layer .row')[2]?.textContent.trim();
+        }
+      }, true);
+    });
+    const expected = headlessRows('newsletter:64');
+    // The machine may be slow enough for the layer to have caught up on its
+    // own before the keys arrive: then once more.
+    let behind = false;
+    for (let attempt = 0; attempt < 3 && !behind; ++attempt) {
+      if (attempt > 0) {
+        await page.keyboard.press('Home');
+      }
+      await settleAt(page, 1);
+      await page.focus('#screen');
+      await pageDown(page, 3, 200);
+      await page.evaluate(() => { window.layerTopAtCtrl = null; });
+      await waitFor(page, atPlace(2, 64), 'the newsletter at line 64');
+      await page.keyboard.press('Control+KeyA');
+      behind = await page.evaluate(() => window.layerTopAtCtrl) !== 'News line 64';
+      await page.keyboard.press('Control+KeyC');
+      const copied = await page.evaluate(() => navigator.clipboard.readText());
+      assert.equal(copied, expected.map((row) => row.trimEnd()).join('\n'));
+    }
+    assert.ok(behind, 'the layer never lagged behind the quick pages');
     assert.deepEqual(page.errors, []);
     await page.context().close();
   });
