@@ -264,10 +264,7 @@ function screenChanged() {
     inTurn = true;
     if (!frameRequested) {
       frameRequested = true;
-      requestAnimationFrame(() => {
-        frameRequested = false;
-        catchUp();
-      });
+      requestAnimationFrame(followInFrame);
     }
     return;
   }
@@ -305,6 +302,11 @@ function follow(stayed) {
   // up in the middle of quick turns, the gap goes on from here.
   if (!inTurn) followedAt = performance.now();
   startSettleTimer(kSettleMs);
+}
+
+function followInFrame() {
+  frameRequested = false;
+  follow(false);
 }
 
 function onSettleTimer() {

@@ -1,15 +1,15 @@
 // The paging both text-layer benches watch (text-layer.mjs, text-layer-trace.mjs):
-// the sample issue's newsletter opened by its address, then PgDn and PgUp, one
-// key every 400 ms for 10 s, four pages each way (the newsletter has 100 top
-// lines), with the text layer or without it (the page ignores the rows; the
-// backend still sends them). `watch.start(cdp)` runs as the paging begins and
-// `watch.stop(cdp, seconds)` as it ends; paging returns what stop returns.
+// the sample issue's newsletter opened by its address, then PgDn and PgUp, 25
+// keys one every `keyEveryMs` (400 ms: 10 s), four pages each way (the
+// newsletter has 100 top lines), with the text layer or without it (the page
+// ignores the rows; the backend still sends them). `watch.start(cdp)` runs as
+// the paging begins and `watch.stop(cdp, seconds)` as it ends; paging returns
+// what stop returns.
 import { waitForStatus } from '../../tests/browser/harness.mjs';
 
-const kSeconds = 10;
-const kKeyEveryMs = 400;
+const kKeys = 25;
 
-export async function pageNewsletter(browser, url, withLayer, watch) {
+export async function pageNewsletter(browser, url, withLayer, watch, keyEveryMs = 400) {
   const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
   const page = await context.newPage();
   if (!withLayer) await page.addInitScript(() => { window.vorelWithoutTextLayer = true; });
@@ -23,11 +23,11 @@ export async function pageNewsletter(browser, url, withLayer, watch) {
   const started = Date.now();
   let down = true;
   let keys = 0;
-  while (Date.now() - started < kSeconds * 1000) {
+  while (Date.now() - started < kKeys * keyEveryMs) {
     await page.keyboard.press(down ? 'PageDown' : 'PageUp');
     keys += 1;
     if (keys % 4 === 0) down = !down;
-    await page.waitForTimeout(kKeyEveryMs);
+    await page.waitForTimeout(keyEveryMs);
   }
   const result = await watch.stop(cdp, (Date.now() - started) / 1000);
   await context.close();

@@ -3,15 +3,17 @@
 // tracing, with the layer and without it, and the page's main thread's CPU
 // time summed per kind of work (style, layout, paint, script...), in ms per
 // second, rounds alternating. Then the same per page turn, which scatters
-// far less than the shares: with the layer, the frame that puts the turned
-// page's rows in (the one whose animation-frame callback ran the layer's
-// update), its work by kind, median of the turns; without it, a frame of the
-// canvas alone (all frames alike), for reference.
-// Usage: node bench/web/text-layer-trace.mjs [rounds]   (VOREL_SITE: another site)
+// far less than the shares: with the layer, the frames in which the layer's
+// update ran (at a reader's pace, the one that puts each turned page's rows
+// in), their work by kind, median of them; without it, a frame of the canvas
+// alone (all frames alike), for reference.
+// A second argument turns the pages more slowly, as in text-layer.mjs.
+// Usage: node bench/web/text-layer-trace.mjs [rounds] [ms between keys]   (VOREL_SITE: another site)
 import { chromium, serve, siteDir } from '../../tests/browser/harness.mjs';
 import { pageNewsletter } from './paging.mjs';
 
 const rounds = Number(process.argv[2] || 2);
+const keyEveryMs = Number(process.argv[3] || 400);
 const kCategories = ['devtools.timeline'];
 
 // The trace events of the paging, and how long it lasted.
@@ -29,7 +31,7 @@ async function trace(browser, url, withLayer) {
       await done;
       return { events, seconds };
     },
-  });
+  }, keyEveryMs);
 }
 
 // CPU time (µs) per event name on the renderer's main thread(s), self time:
@@ -71,6 +73,10 @@ function selfTimes(events) {
 // Layerize), each as its main-thread CPU time (ms) per kind of work, with
 // `turn` set on the frames that ran the text layer's update.
 const kFrameWork = ['UpdateLayoutTree', 'Layout', 'PrePaint', 'Paint', 'Layerize'];
+// The layer's update: in the frame after a change (followInFrame) or when a
+// wait for a settled screen ends (onSettleTimer); `update` in pages from
+// before the layer waited.
+const kUpdates = ['followInFrame', 'onSettleTimer', 'update'];
 
 function pageFrames(events) {
   const pageFrame = events.find((e) => e.name === 'PrePaint' && e.args?.data?.isOutermostMainFrame)?.args.data.frame;
@@ -83,7 +89,7 @@ function pageFrames(events) {
   let frame = {};
   for (const e of list) {
     const ms = (e.tdur ?? e.dur) / 1000;
-    if (e.name === 'FunctionCall' && /text-layer\.js$/.test(e.args.data.url || '') && e.args.data.functionName === 'update') {
+    if (e.name === 'FunctionCall' && /text-layer\.js$/.test(e.args.data.url || '') && kUpdates.includes(e.args.data.functionName)) {
       frame.turn = true;
       frame.update = (frame.update || 0) + ms;
     } else if (kFrameWork.includes(e.name)) {

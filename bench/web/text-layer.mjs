@@ -10,11 +10,14 @@
 // layout, style and script; rounds alternate so that the machine's load falls
 // on both alike, and the layer's cost is the median of the rounds'
 // differences.
-// Usage: node bench/web/text-layer.mjs [rounds]   (VOREL_SITE: another site)
+// A second argument turns the pages more slowly: one key every that many ms
+// (25 keys; 1500: a reader's pace, where the layer follows every turn).
+// Usage: node bench/web/text-layer.mjs [rounds] [ms between keys]   (VOREL_SITE: another site)
 import { chromium, serve, siteDir } from '../../tests/browser/harness.mjs';
 import { pageNewsletter } from './paging.mjs';
 
 const rounds = Number(process.argv[2] || 3);
+const keyEveryMs = Number(process.argv[3] || 400);
 
 const kMetrics = ['TaskDuration', 'LayoutDuration', 'RecalcStyleDuration', 'ScriptDuration'];
 
@@ -30,7 +33,7 @@ async function measure(browser, url, withLayer) {
     prepare: (cdp) => cdp.send('Performance.enable', { timeDomain: 'threadTicks' }),
     start: async (cdp) => { before = await metricSeconds(cdp); },
     stop: async (cdp, seconds) => (await metricSeconds(cdp)).map((value, i) => (value - before[i]) / seconds * 100),
-  });
+  }, keyEveryMs);
 }
 
 const site = await serve(siteDir);

@@ -303,12 +303,14 @@ test('paging quickly, the layer and the live region wait until the pages stop, t
 test('after quick paging, Ctrl+A brings the layer up to date at once: the copy is the screen as it is now',
   { timeout: 300000 }, async () => {
     // The layer's top line as Ctrl (the first key of Ctrl+A) finds it,
-    // before the page sees the key.
+    // before the page sees the key, and as A finds it once the page has.
     const page = await newPage(`${site.url}?issue=crafted.dat#newsletter`, () => {
+      const layerTop = () => document.querySelectorAll('#text-layer .row')[2]?.textContent.trim();
       window.addEventListener('keydown', (event) => {
-        if (event.ctrlKey && window.layerTopAtCtrl === null) {
-          window.layerTopAtCtrl = document.querySelectorAll('#text-layer .row')[2]?.textContent.trim();
-        }
+        if (event.ctrlKey && window.layerTopAtCtrl === null) window.layerTopAtCtrl = layerTop();
+      }, true);
+      document.addEventListener('keydown', (event) => {
+        if (event.ctrlKey && event.code === 'KeyA') window.layerTopAtA = layerTop();
       }, true);
     });
     const expected = headlessRows('newsletter:64');
@@ -325,7 +327,9 @@ test('after quick paging, Ctrl+A brings the layer up to date at once: the copy i
       await page.evaluate(() => { window.layerTopAtCtrl = null; });
       await waitFor(page, atPlace(2, 64), 'the newsletter at line 64');
       await page.keyboard.press('Control+KeyA');
-      behind = await page.evaluate(() => window.layerTopAtCtrl) !== 'News line 64';
+      const { layerTopAtCtrl, layerTopAtA } = await page.evaluate(() => ({ layerTopAtCtrl: window.layerTopAtCtrl, layerTopAtA: window.layerTopAtA }));
+      behind = layerTopAtCtrl !== 'News line 64';
+      assert.equal(layerTopAtA, 'News line 64');
       await page.keyboard.press('Control+KeyC');
       const copied = await page.evaluate(() => navigator.clipboard.readText());
       assert.equal(copied, expected.map((row) => row.trimEnd()).join('\n'));
