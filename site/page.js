@@ -47,6 +47,7 @@ const status = {
   ended: false,
   exitCode: null,
   waitingForKey: false,
+  seeking: false,  // the page brings the reader to a place with its keys (a link, find)
   keysTaken: 0,
   bells: 0,          // bells the program rang
   bellsSounded: 0,   // of those, bells played (after the user acted)
@@ -328,7 +329,10 @@ class Run {
       },
       takeSeek: () => (run.seeks.length > 0 ? run.seeks.shift() : null),
       seekEnded(reached) {
-        if (!run.stopped) for (const listener of seekListeners) listener(reached);
+        if (run.stopped) return;
+        status.seeking = false;
+        for (const listener of seekListeners) listener(reached);
+        notify('seek ended');
       },
       waiting(yes) {
         if (run.stopped) return;
@@ -348,6 +352,7 @@ class Run {
         status.exitCode = code;
         status.lastText = text;
         status.waitingForKey = false;
+        status.seeking = false;
         publishScreen({ ended: true });
         canvas.setAttribute('aria-label', text ? `The magazine's screen: ${text}` : "The magazine's screen");
         notify('ended');
@@ -414,6 +419,7 @@ class Run {
   seek(place) {
     if (this.stopped) return;
     this.seeks.push(place);
+    status.seeking = true;
     if (this.wake && this.wakeOnKey) this.wake();
   }
 
@@ -469,6 +475,7 @@ function seekPlace(place) {
 function startRun(name, onEnd) {
   if (current) current.stop();
   restartButton.hidden = true;
+  status.seeking = false;
   const run = new Run(name, onEnd);
   current = run;
   notify('program');
@@ -479,7 +486,10 @@ function runReader(place = null) {
   const run = startRun('reader', () => readerEnded());
   const files = issueBytes ? [[kIssuePath, issueBytes]] : [];
   const args = ['--data', kIssuePath];
-  if (place) args.push('--goto', place);
+  if (place) {
+    args.push('--goto', place);
+    status.seeking = true;
+  }
   run.start(files, args).catch((error) => failedToStart(error));
   canvas.focus();
 }
@@ -748,8 +758,7 @@ function main() {
   // bench/web/text-layer.mjs measures the page without the layer.
   if (!window.vorelWithoutTextLayer) {
     installTextLayer({ screenBox, canvas, announcer: document.getElementById('announce'),
-      waitsForKey: () => status.waitingForKey,
-      onWaiting: (listener) => pageApi.onChange((what) => { if (what === 'waiting') listener(); }) });
+      waitsForKey: () => status.waitingForKey, seeking: () => status.seeking, onChange: pageApi.onChange });
   }
   document.getElementById('read-page').addEventListener('click', () => readPage());
   const issue = {

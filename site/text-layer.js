@@ -7,18 +7,21 @@
 // page, the highlighted entry, a DOS screen). It only reads the screen
 // (text-rows.js); keyboard focus stays with the program.
 //
-// When it follows the screen. Every frame that changes the page's text costs
-// the main thread about 2 ms, so the layer does not follow pages turned in
-// quick succession one by one:
-// - A change that comes kQuickTurnMs or more after the layer last followed a
-//   settled screen (one the program has drawn and waits at for a key)
-//   starts a turn: the layer follows it in the next animation frame, and
-//   every further frame of that turn too, until the program waits again.
-//   Reading at a normal pace, the layer is always in step.
+// When it follows the screen. A page turn shown in the layer costs the main
+// thread about 2 ms (its text laid out and painted, the live region's too),
+// so the layer does not follow pages turned in quick succession one by one:
+// - A change after a quiet moment (kQuickTurnMs or more since the screen last
+//   changed and since the layer last followed a settled screen, one the
+//   program has drawn and waits at for a key a user is to press) starts a turn: the layer
+//   follows it in the next animation frame, and every further frame of that
+//   turn too, until the program waits again. Reading at a normal pace, the
+//   layer is always in step.
 // - A change that comes sooner (pages turned quickly, a key held down) waits
 //   until the screen has stayed the same for kSettleMs, but no longer than
 //   kMaxLagMs after the first change it waits for: a run of quick turns is
-//   one update when it stops.
+//   one update when it stops (and one every kMaxLagMs while it goes on).
+//   So do the changes while the page brings the reader to a place (a link,
+//   find), and the layer follows the place reached when the seek ends.
 // - Whatever reads the layer brings it up to date first (catchUp): a pointer
 //   on the screen, a selection, Ctrl or Cmd with a key (select all, copy,
 //   the browser's find), focus on another control of the page (the find
@@ -46,6 +49,7 @@ let rowTexts = [];  // each row's text node
 let menuList = null;
 let live = null;  // the live region's text node (in a box of its own inside the region)
 let programWaits = () => true;  // the program waits for a key
+let seeking = () => false;  // the page presses the keys (a link, find)
 let canvas = null;
 let mark = null;  // { row, column, length } of the find's match
 let shownRows = [];
@@ -54,7 +58,7 @@ let behind = false;  // the screen changed since the layer last showed it
 let unsettled = false;  // ... since the layer last followed a settled screen
 let inTurn = false;  // following a turn frame by frame
 let followedAt = -Infinity;  // when the layer last followed a settled screen
-let changedAt = -Infinity;  // the screen's last change
+let changedAt = -Infinity;  // when the screen last changed
 let deferredSince = null;  // the first change the layer waits for
 let settleTimer = 0;
 let frameRequested = false;
@@ -254,10 +258,11 @@ function startSettleTimer(ms) {
 
 function screenChanged() {
   const now = performance.now();
+  const quietSince = Math.max(changedAt, followedAt);
   behind = true;
   unsettled = true;
   changedAt = now;
-  if (inTurn || now - followedAt >= kQuickTurnMs) {
+  if (!seeking() && (inTurn || now - quietSince >= kQuickTurnMs)) {
     // A turn after a quiet moment, or the rest of it: in the next frame,
     // once per frame at most (PgDn slides the text through 21 lines, and
     // only what is shown counts).
@@ -271,6 +276,8 @@ function screenChanged() {
   if (deferredSince === null) deferredSince = now;
   startSettleTimer(Math.min(kSettleMs, deferredSince + kMaxLagMs - now));
 }
+
+const settledScreen = () => programWaits() && !seeking();
 
 // The layer follows a settled screen: it speaks, and the gap starts.
 function settled() {
@@ -294,7 +301,7 @@ function follow(stayed) {
     showRows(screen.rows);
     showMenu(screen.menu);
   }
-  if (programWaits() || stayed) {
+  if (settledScreen() || stayed) {
     settled();
     return;
   }
@@ -322,7 +329,8 @@ export function catchUp() {
 
 // -------------------------------------------------------------------- start
 
-export function installTextLayer({ screenBox, canvas: screenCanvas, announcer, waitsForKey, onWaiting }) {
+// `onChange(listener)`: the page's word of changes ('waiting', 'seek ended').
+export function installTextLayer({ screenBox, canvas: screenCanvas, announcer, waitsForKey, seeking: pageSeeks, onChange }) {
   canvas = screenCanvas;
   layer = makeElement('div', { id: 'text-layer', role: 'list', 'aria-label': 'Text screen', 'aria-roledescription': 'text screen' }, screenBox);
   layer.hidden = true;
@@ -337,6 +345,7 @@ export function installTextLayer({ screenBox, canvas: screenCanvas, announcer, w
   // announcement lays out that box alone.
   live = makeElement('div', {}, announcer).appendChild(document.createTextNode(''));
   programWaits = waitsForKey;
+  seeking = pageSeeks;
   new ResizeObserver(fit).observe(canvas);
   window.addEventListener('resize', fit);
   document.addEventListener('copy', onCopy);
@@ -348,9 +357,10 @@ export function installTextLayer({ screenBox, canvas: screenCanvas, announcer, w
   window.addEventListener('keydown', (event) => { if (event.ctrlKey || event.metaKey) catchUp(); }, true);
   document.addEventListener('focusin', (event) => { if (event.target !== canvas) catchUp(); });
   document.addEventListener('visibilitychange', () => { if (!document.hidden) catchUp(); });
-  // The program waits for a key on a screen the layer already shows.
-  onWaiting(() => {
-    if (programWaits() && !behind && unsettled) settled();
+  onChange((what) => {
+    if (what === 'seek ended') catchUp();
+    // The program waits for a key on a screen the layer already shows.
+    if (what === 'waiting' && settledScreen() && !behind && unsettled) settled();
   });
   subscribe(screenChanged);
 }

@@ -78,6 +78,17 @@ async function layerRows(page) {
   return page.$$eval('#text-layer .row', (rows) => rows.map((row) => row.textContent));
 }
 
+// The layer follows keys pressed in quick succession (a seek's) once the
+// screen has settled: its rows once they are `expected` (or what they are
+// when waiting is given up).
+async function settledLayerRows(page, expected) {
+  await page.waitForFunction((rows) => {
+    const shown = [...document.querySelectorAll('#text-layer .row')].map((row) => row.textContent);
+    return JSON.stringify(shown) === JSON.stringify(rows);
+  }, expected, { timeout: kHangMs }).catch(() => {});
+  return layerRows(page);
+}
+
 // Every name in Chromium's own accessibility tree.
 async function accessibleNames(page) {
   const cdp = await page.context().newCDPSession(page);
@@ -100,7 +111,7 @@ test('a link to newsletter:40 lands there; the layer is the headless dump row fo
 
     const expected = headlessRows('newsletter:40');
     assert.equal(expected.length, 25);
-    assert.deepEqual(await layerRows(page), expected);
+    assert.deepEqual(await settledLayerRows(page, expected), expected);
     assert.deepEqual(shown.rows, expected);
 
     // The layer lies over the canvas, cell for cell.
@@ -278,7 +289,8 @@ test('paging quickly, the layer and the live region wait until the pages stop, t
     await waitFor(page, atPlace(2, 106), 'the newsletter at line 106');
     await page.waitForFunction(() => document.querySelectorAll('#text-layer .row')[2].textContent.trim() === 'News line 106',
       null, { timeout: kHangMs });
-    assert.deepEqual(await layerRows(page), headlessRows('newsletter:106'));
+    const expected = headlessRows('newsletter:106');
+    assert.deepEqual(await settledLayerRows(page, expected), expected);
     await page.waitForFunction(() => document.getElementById('announce').textContent === 'Line 106 of 130: News line 106',
       null, { timeout: kHangMs });
 
