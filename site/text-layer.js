@@ -12,10 +12,10 @@
 // so the layer does not follow pages turned in quick succession one by one:
 // - A change after a quiet moment (kQuickTurnMs or more since the screen last
 //   changed and since the layer last followed a settled screen, one the
-//   program has drawn and waits at for a key a user is to press) starts a turn: the layer
-//   follows it in the next animation frame, and every further frame of that
-//   turn too, until the program waits again. Reading at a normal pace, the
-//   layer is always in step.
+//   program has drawn and waits at for a user's key) starts a turn: the
+//   layer follows it in the next animation frame, and every further frame of
+//   that turn too, until the program waits again. Reading at a normal pace,
+//   the layer is always in step.
 // - A change that comes sooner (pages turned quickly, a key held down) waits
 //   until the screen has stayed the same for kSettleMs, but no longer than
 //   kMaxLagMs after the first change it waits for: a run of quick turns is

@@ -330,16 +330,15 @@ test('after quick paging, Ctrl+A brings the layer up to date at once: the copy i
     // own before the keys arrive: then once more.
     let behind = false;
     for (let attempt = 0; attempt < 3 && !behind; ++attempt) {
-      if (attempt > 0) {
-        await page.keyboard.press('Home');
-      }
+      if (attempt > 0) await page.keyboard.press('Home');
       await settleAt(page, 1);
       await page.focus('#screen');
       await pageDown(page, 3, 200);
       await page.evaluate(() => { window.layerTopAtCtrl = null; });
       await waitFor(page, atPlace(2, 64), 'the newsletter at line 64');
       await page.keyboard.press('Control+KeyA');
-      const { layerTopAtCtrl, layerTopAtA } = await page.evaluate(() => ({ layerTopAtCtrl: window.layerTopAtCtrl, layerTopAtA: window.layerTopAtA }));
+      const { layerTopAtCtrl, layerTopAtA } = await page.evaluate(() =>
+        ({ layerTopAtCtrl: window.layerTopAtCtrl, layerTopAtA: window.layerTopAtA }));
       behind = layerTopAtCtrl !== 'News line 64';
       assert.equal(layerTopAtA, 'News line 64');
       await page.keyboard.press('Control+KeyC');
