@@ -147,8 +147,8 @@ try {
     return `${total.toFixed(2)} ms (` + kinds.filter(([kind]) => frames.some((frame) => frame[kind]))
       .map(([kind, name]) => `${name} ${median(frames.map((frame) => frame[kind] || 0)).toFixed(2)}`).join(', ') + ')';
   };
-  console.log(`per page turn, with the layer, the frame that puts the rows in: ${frameFigures(framesSeen.true)}, ` +
-    `median of ${framesSeen.true.length} turns`);
+  console.log(`per update of the layer (at a reader's pace, per page turn), the frame that puts the rows in: ` +
+    `${frameFigures(framesSeen.true)}, median of ${framesSeen.true.length} updates`);
   console.log(`without the layer, a frame of the canvas alone: ${frameFigures(framesSeen.false)}, ` +
     `median of ${framesSeen.false.length} frames`);
 } finally {
