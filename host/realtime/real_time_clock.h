@@ -22,7 +22,10 @@ public:
     RealTimeClock(uint64_t owed_sleep_ns, uint64_t (*read_host_ns)());
 
     // The emulated time now.
-    uint64_t now();
+    uint64_t now() {
+        if (++queries_ >= kQueriesPerRead) read_real();
+        return spent_.now(real_ns_);
+    }
     // Real time since the start: read now, or as last read.
     uint64_t read_real();
     uint64_t real() const { return real_ns_; }
@@ -30,11 +33,15 @@ public:
     uint64_t host_ns(uint64_t real_ns) const { return origin_ns_ + real_ns; }
 
     // The program spends time until `t_ns` (or until now, if that is later).
-    void spend_until(uint64_t t_ns);
+    // An older reading only leaves the emulated clock where the time spent
+    // put it; the next reading moves it on if real time ran far ahead.
+    void spend_until(uint64_t t_ns) { spent_.spend_until(t_ns, real_ns_); }
     // True while real time is more than the owed amount behind what was
     // spent (read afresh when an older reading says so): the backend then
     // sleeps until spent().
-    bool owes_sleep();
+    // Real time only moves on: what an older reading does not owe, a fresh
+    // one does not either.
+    bool owes_sleep() { return spent_.owes_sleep(real_ns_) && spent_.owes_sleep(read_real()); }
     uint64_t spent() const { return spent_.spent(); }
     // After a wait for a key: the time waited has passed for the program too.
     void catch_up();

@@ -19,9 +19,15 @@ public:
     explicit SpentClock(uint64_t owed_sleep_ns) : owed_sleep_ns_(owed_sleep_ns) {}
 
     // The emulated time when real time is `real_ns`; it never runs backwards.
-    uint64_t now(uint64_t real_ns) const;
+    uint64_t now(uint64_t real_ns) const {
+        const uint64_t lagging = real_ns > kMaxLagNs ? real_ns - kMaxLagNs : 0;
+        return spent_ns_ > lagging ? spent_ns_ : lagging;
+    }
     // The program spends time until `t_ns` (or until now, if that is later).
-    void spend_until(uint64_t t_ns, uint64_t real_ns);
+    void spend_until(uint64_t t_ns, uint64_t real_ns) {
+        const uint64_t from = now(real_ns);
+        spent_ns_ = t_ns > from ? t_ns : from;
+    }
     // True while real time is more than the owed amount behind what was
     // spent: the backend then sleeps until spent().
     bool owes_sleep(uint64_t real_ns) const { return real_ns + owed_sleep_ns_ < spent_ns_; }

@@ -86,18 +86,28 @@ void dac_colours(const Machine& machine, const PixelLayout& layout, uint32_t (&c
     }
 }
 
+void pack_rgb_pixels(const RgbImage& image, const PixelLayout& layout, int line, int first, int end, uint32_t* out) {
+    const uint8_t* rgb = image.rgb.data() + (static_cast<size_t>(line) * image.width + first) * 3;
+    for (int x = first; x < end; ++x, rgb += 3) out[x] = layout.pack(rgb[0], rgb[1], rgb[2]);
+}
+
+void pack_graphics_pixels(const Machine& machine, const uint32_t (&colours)[256], int line, int first, int end,
+                          uint32_t* out) {
+    const uint8_t* pixel = machine.graphics.data() + static_cast<size_t>(line) * kScreenWidth;
+    for (int x = first; x < end; ++x) out[x] = colours[pixel[x]];
+}
+
 void pack_rgb_lines(const RgbImage& image, const PixelLayout& layout, int first_line, int end_line, uint32_t* pixels) {
-    const size_t first = static_cast<size_t>(first_line) * image.width;
-    const size_t end = static_cast<size_t>(end_line) * image.width;
-    const uint8_t* rgb = image.rgb.data() + first * 3;
-    for (size_t i = first; i < end; ++i, rgb += 3) pixels[i] = layout.pack(rgb[0], rgb[1], rgb[2]);
+    for (int line = first_line; line < end_line; ++line) {
+        pack_rgb_pixels(image, layout, line, 0, image.width, pixels + static_cast<size_t>(line) * image.width);
+    }
 }
 
 void pack_graphics_lines(const Machine& machine, const uint32_t (&colours)[256], int first_line, int end_line,
                          uint32_t* pixels) {
-    const size_t end = static_cast<size_t>(end_line) * kScreenWidth;
-    for (size_t i = static_cast<size_t>(first_line) * kScreenWidth; i < end; ++i) {
-        pixels[i] = colours[machine.graphics[i]];
+    for (int line = first_line; line < end_line; ++line) {
+        pack_graphics_pixels(machine, colours, line, 0, kScreenWidth,
+                             pixels + static_cast<size_t>(line) * kScreenWidth);
     }
 }
 

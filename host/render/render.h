@@ -41,6 +41,11 @@ void pack_rgb_lines(const RgbImage& image, const PixelLayout& layout, int first_
 // - from mode 13h's video memory, each byte through `colours` (dac_colours).
 void pack_graphics_lines(const Machine& machine, const uint32_t (&colours)[256], int first_line, int end_line,
                          uint32_t* pixels);
+// The same for pixels first..end (exclusive) of one line, written to
+// out[first]..out[end - 1].
+void pack_rgb_pixels(const RgbImage& image, const PixelLayout& layout, int line, int first, int end, uint32_t* out);
+void pack_graphics_pixels(const Machine& machine, const uint32_t (&colours)[256], int line, int first, int end,
+                          uint32_t* out);
 
 // Writes the text screen as 25 lines of 80 characters in UTF-8 (a 0 byte as a
 // space), each line ended by '\n'.

@@ -266,6 +266,27 @@ LineSpan shown_span(const ScaleTaps& taps, LineSpan changed, bool forward) {
     return LineSpan{first, end};
 }
 
+// Pixels `columns` of source row `row`, as a pointer to the row's pixel 0.
+// What a SourceRows function wrote stays valid while one other row is
+// asked for.
+const uint32_t* source_row(SharpScaler& scaler, const SourceRows& source, int source_width, int row, LineSpan columns) {
+    if (source.image != nullptr) return source.image + static_cast<size_t>(row) * source_width;
+    ++scaler.uses;
+    for (int i = 0; i < 2; ++i) {
+        if (scaler.source_line_row[i] == row && scaler.source_line_columns[i].first <= columns.first &&
+            scaler.source_line_columns[i].end >= columns.end) {
+            scaler.source_line_used[i] = scaler.uses;
+            return scaler.source_line[i].data();
+        }
+    }
+    const int i = scaler.source_line_used[0] <= scaler.source_line_used[1] ? 0 : 1;
+    source.write_row(source.context, row, columns.first, columns.end, scaler.source_line[i].data());
+    scaler.source_line_row[i] = row;
+    scaler.source_line_columns[i] = columns;
+    scaler.source_line_used[i] = scaler.uses;
+    return scaler.source_line[i].data();
+}
+
 // What sharp_scale needs to know about the taps.
 SharpScaler::Facts tap_facts(const SharpScaler& scaler, int source_width) {
     return SharpScaler::Facts{whole_factor(scaler.columns, source_width), moves_forward(scaler.columns),
@@ -276,15 +297,21 @@ SharpScaler::Facts tap_facts(const SharpScaler& scaler, int source_width) {
 // `scale_row(row, out)` scaling one source row across (one instance per way
 // of scaling a row, each compiled for its own loop).
 template <typename ScaleRow>
-void scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, LineSpan lines, LineSpan columns,
+void scale_lines(SharpScaler& scaler, const SourceRows& source, int source_width, LineSpan lines, LineSpan columns,
                  uint8_t* target, int pitch, ScaleRow scale_row) {
+    // The source columns the target columns read.
+    LineSpan read{source_width, 0};
+    for (int x = columns.first; x < columns.end; ++x) {
+        read.first = std::min(read.first, scaler.columns.source[x]);
+        read.end = std::max(read.end, last_shown(scaler.columns, x) + 1);
+    }
     // The scaled source row `s`, made once per frame: rows are visited in order.
     auto scaled = [&](int s) -> const uint32_t* {
         for (int i = 0; i < 2; ++i) {
             if (scaler.line_row[i] == s) return scaler.line[i].data();
         }
         const int i = scaler.line_row[0] < scaler.line_row[1] ? 0 : 1;
-        scale_row(source + static_cast<size_t>(s) * source_width, scaler.line[i].data());
+        scale_row(source_row(scaler, source, source_width, s, read), scaler.line[i].data());
         scaler.line_row[i] = s;
         return scaler.line[i].data();
     };
@@ -311,10 +338,11 @@ void scale_lines(SharpScaler& scaler, const uint32_t* source, int source_width, 
 // each window line that shows it alone; a line on the edge between two
 // blocks is the mix of two source rows, mixed at the source's width (a
 // factor fewer pixels) and then repeated.
-void scale_lines_whole(SharpScaler& scaler, const uint32_t* source, int source_width, LineSpan lines, LineSpan columns,
-                       int factor, uint8_t* target, int pitch) {
+void scale_lines_whole(SharpScaler& scaler, const SourceRows& source, int source_width, LineSpan lines,
+                       LineSpan columns, int factor, uint8_t* target, int pitch) {
     const int first = columns.first / factor;
     const int count = (columns.end - columns.first) / factor;
+    const LineSpan read{first, first + count};
     const size_t bytes = static_cast<size_t>(columns.end - columns.first) * 4;
     uint32_t* repeated = scaler.line[0].data() + columns.first;
     uint32_t* mixed = scaler.mixed.data();
@@ -324,16 +352,17 @@ void scale_lines_whole(SharpScaler& scaler, const uint32_t* source, int source_w
         uint8_t* out = target + static_cast<size_t>(y) * pitch + static_cast<size_t>(columns.first) * 4;
         const int s = scaler.rows.source[y];
         const uint32_t w = scaler.rows.weight[y];
-        const uint32_t* upper = source + static_cast<size_t>(s) * source_width + first;
         if (w == 0) {
             if (repeated_row != s) {
-                repeat_pixels(upper, count, factor, repeated);
+                repeat_pixels(source_row(scaler, source, source_width, s, read) + first, count, factor, repeated);
                 repeated_row = s;
             }
             copy_out(out, reinterpret_cast<const uint8_t*>(repeated), bytes);
             continue;
         }
-        mix_lines(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(upper + source_width), w,
+        const uint32_t* upper = source_row(scaler, source, source_width, s, read) + first;
+        const uint32_t* lower = source_row(scaler, source, source_width, s + 1, read) + first;
+        mix_lines(reinterpret_cast<const uint8_t*>(upper), reinterpret_cast<const uint8_t*>(lower), w,
                   reinterpret_cast<uint8_t*>(mixed), static_cast<size_t>(count) * 4);
         repeat_pixels(mixed, count, factor, mixed_repeated);
         copy_out(out, reinterpret_cast<const uint8_t*>(mixed_repeated), bytes);
@@ -349,8 +378,8 @@ void set_taps(SharpScaler& scaler, ScaleTaps columns, ScaleTaps rows, int source
     scaler.known_source_width = source_width;
 }
 
-ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
-                      ImageSpan changed, uint8_t* target, int pitch, int width, int height) {
+ImageSpan sharp_scale(SharpScaler& scaler, SourceRows source, int source_width, int source_height, ImageSpan changed,
+                      uint8_t* target, int pitch, int width, int height) {
     if (scaler.columns.source.size() != static_cast<size_t>(width) ||
         scaler.rows.source.size() != static_cast<size_t>(height) || source_width <= 0 || source_height <= 0) {
         return ImageSpan{};
@@ -363,6 +392,8 @@ ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_wi
     for (int i = 0; i < 2; ++i) {
         scaler.line[i].resize(static_cast<size_t>(width));
         scaler.line_row[i] = -1;
+        scaler.source_line[i].resize(static_cast<size_t>(source_width));
+        scaler.source_line_row[i] = -1;
     }
     scaler.mixed.resize(static_cast<size_t>(width));
     const int factor = facts.factor;

@@ -28,9 +28,34 @@ ScaleTaps nearest_taps(int source_size, int target_size);
 // pixel and most stay unblended. Smaller than the source: as sharp_taps.
 ScaleTaps text_taps(int source_size, int target_size);
 
+// Lines (or columns) first to end (exclusive).
+struct LineSpan {
+    int first = 0;
+    int end = 0;
+    bool empty() const { return end <= first; }
+};
+
+// Where sharp_scale reads the source: a whole image in memory, row after
+// row, or a function that writes pixels `first`..`end` (exclusive) of
+// source row `row` to out[first]..out[end - 1] when they are needed (a
+// window's display, converted to its pixels a row at a time: a palette
+// rotation then never writes a picture-sized copy of itself).
+struct SourceRows {
+    const uint32_t* image = nullptr;
+    void (*write_row)(void* context, int row, int first, int end, uint32_t* out) = nullptr;
+    void* context = nullptr;
+};
+
 struct SharpScaler {
     ScaleTaps columns;
     ScaleTaps rows;
+    // Source rows written by a SourceRows function, the last two used: row,
+    // columns and when last used.
+    std::vector<uint32_t> source_line[2];
+    int source_line_row[2] = {-1, -1};
+    LineSpan source_line_columns[2];
+    uint64_t source_line_used[2] = {0, 0};
+    uint64_t uses = 0;
     // Source rows scaled across, the last two used.
     std::vector<uint32_t> line[2];
     int line_row[2] = {-1, -1};
@@ -51,13 +76,6 @@ struct SharpScaler {
 // sharp_scale would otherwise find out about them for each rectangle.
 void set_taps(SharpScaler& scaler, ScaleTaps columns, ScaleTaps rows, int source_width);
 
-// Lines (or columns) first to end (exclusive).
-struct LineSpan {
-    int first = 0;
-    int end = 0;
-    bool empty() const { return end <= first; }
-};
-
 // A rectangle of an image: its lines and its columns.
 struct ImageSpan {
     LineSpan lines;
@@ -69,5 +87,9 @@ struct ImageSpan {
 // pixels at `target` (`pitch` bytes a line), by taps made for these sizes;
 // only the target pixels that show source pixels in `changed` (partly, where
 // blended) are written. Returns the rectangle written.
-ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
-                      ImageSpan changed, uint8_t* target, int pitch, int width, int height);
+ImageSpan sharp_scale(SharpScaler& scaler, SourceRows source, int source_width, int source_height, ImageSpan changed,
+                      uint8_t* target, int pitch, int width, int height);
+inline ImageSpan sharp_scale(SharpScaler& scaler, const uint32_t* source, int source_width, int source_height,
+                             ImageSpan changed, uint8_t* target, int pitch, int width, int height) {
+    return sharp_scale(scaler, SourceRows{source}, source_width, source_height, changed, target, pitch, width, height);
+}

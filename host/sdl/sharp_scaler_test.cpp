@@ -215,4 +215,78 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChangedColumns,
                              SpanCase{"LastColumn", true, 8, 20, {7, 8}, {17, 20}}),
                          [](const ::testing::TestParamInfo<SpanCase>& info) { return std::string(info.param.name); });
 
+struct RowsCase {
+    const char* name;
+    TapsKind kind;
+    int width, height;  // the target's, for a 12 x 6 source
+    ImageSpan changed;
+};
+
+void PrintTo(const RowsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SourceReadByRows : public ::testing::TestWithParam<RowsCase> {};
+
+// A source written a row at a time when the scaler asks for it draws what
+// the same picture in memory draws, and only the changed rectangle's rows
+// and columns (and their neighbours, for blends) are asked for.
+TEST_P(SourceReadByRows, DrawsWhatTheImageInMemoryDraws) {
+    const RowsCase& c = GetParam();
+    constexpr int kSourceWidth = 12;
+    constexpr int kSourceHeight = 6;
+    std::vector<uint32_t> picture(kSourceWidth * kSourceHeight);
+    for (size_t i = 0; i < picture.size(); ++i) picture[i] = 0xFF000000u | static_cast<uint32_t>(i * 0x0A1B2Cu);
+    auto taps = [&](int from, int to) {
+        return c.kind == TapsKind::sharp  ? sharp_taps(from, to)
+               : c.kind == TapsKind::text ? text_taps(from, to)
+                                          : nearest_taps(from, to);
+    };
+    const int pitch = c.width * 4;
+    auto bytes = [](std::vector<uint32_t>& v) { return reinterpret_cast<uint8_t*>(v.data()); };
+    // Both targets start from an old frame: only the changed rectangle is drawn anew.
+    std::vector<uint32_t> old_picture(picture.size(), 0xFF102030u);
+    std::vector<uint32_t> from_memory(static_cast<size_t>(c.width) * c.height);
+    SharpScaler by_image;
+    by_image.columns = taps(kSourceWidth, c.width);
+    by_image.rows = taps(kSourceHeight, c.height);
+    SharpScaler by_rows = by_image;
+    const ImageSpan all{{0, kSourceHeight}, {0, kSourceWidth}};
+    sharp_scale(by_image, old_picture.data(), kSourceWidth, kSourceHeight, all, bytes(from_memory), pitch, c.width,
+                c.height);
+    std::vector<uint32_t> from_rows = from_memory;
+    sharp_scale(by_image, picture.data(), kSourceWidth, kSourceHeight, c.changed, bytes(from_memory), pitch, c.width,
+                c.height);
+
+    struct Asked {
+        const std::vector<uint32_t>* picture;
+        LineSpan rows{kSourceHeight, 0};
+        LineSpan columns{kSourceWidth, 0};
+    } asked{&picture};
+    const SourceRows rows{nullptr,
+                          [](void* context, int row, int first, int end, uint32_t* out) {
+                              auto& a = *static_cast<Asked*>(context);
+                              a.rows = LineSpan{std::min(a.rows.first, row), std::max(a.rows.end, row + 1)};
+                              a.columns = LineSpan{std::min(a.columns.first, first), std::max(a.columns.end, end)};
+                              for (int x = first; x < end; ++x) out[x] = (*a.picture)[row * kSourceWidth + x];
+                          },
+                          &asked};
+    sharp_scale(by_rows, rows, kSourceWidth, kSourceHeight, c.changed, bytes(from_rows), pitch, c.width, c.height);
+    EXPECT_EQ(from_rows, from_memory);
+    EXPECT_GE(asked.rows.first, std::max(0, c.changed.lines.first - 1));
+    EXPECT_LE(asked.rows.end, std::min(kSourceHeight, c.changed.lines.end + 1));
+    EXPECT_GE(asked.columns.first, std::max(0, c.changed.columns.first - 1));
+    EXPECT_LE(asked.columns.end, std::min(kSourceWidth, c.changed.columns.end + 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SourceReadByRows,
+                         ::testing::Values(
+                             // Three times across, 3.5 times down: rows blended.
+                             RowsCase{"WholeAcross", TapsKind::sharp, 36, 21, {{1, 4}, {3, 7}}},
+                             // 2.5 times both ways: columns and rows blended.
+                             RowsCase{"BlendedBothWays", TapsKind::sharp, 30, 15, {{2, 5}, {4, 9}}},
+                             RowsCase{"Text", TapsKind::text, 17, 13, {{0, 3}, {5, 12}}},
+                             RowsCase{"Nearest", TapsKind::nearest, 30, 15, {{3, 6}, {0, 2}}}),
+                         [](const ::testing::TestParamInfo<RowsCase>& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -118,8 +118,8 @@ void show_canvas(WindowView& view, const SDL_Rect* drawn, int count) {
 }
 
 // Draws a `width` x `height` display into the window, text or a picture:
-// `pack(first_line, end_line, pixels, layout)` writes those source lines in
-// the canvas's pixel format.
+// `pack(line, first, end, out, layout)` writes pixels first..end of that
+// source line to out[first]..out[end - 1] in the canvas's pixel format.
 template <typename Pack>
 void present(WindowView& view, int width, int height, bool text, const ChangedArea& changed, bool whole, Pack pack) {
     if (view.window == nullptr || width <= 0 || height <= 0) return;
@@ -165,15 +165,18 @@ void present(WindowView& view, int width, int height, bool text, const ChangedAr
             areas[0] = area_of(changed.first_row, changed.end_row, changed.first_column, changed.end_column);
         }
     }
-    view.source.resize(static_cast<size_t>(width) * height);
-    // Each changed line once (rectangles side by side share their lines;
-    // they come top to bottom).
-    int packed_to = 0;
-    for (int i = 0; i < count; ++i) {
-        const int first = std::max(areas[i].lines.first, packed_to);
-        if (first < areas[i].lines.end) pack(first, areas[i].lines.end, view.source.data(), canvas.layout);
-        packed_to = std::max(packed_to, areas[i].lines.end);
-    }
+    // The source goes into the window a line at a time, as the scaler
+    // reads it: no picture-sized copy is written and read again.
+    struct Context {
+        Pack& pack;
+        const PixelLayout& layout;
+    } context{pack, canvas.layout};
+    const SourceRows source{nullptr,
+                            [](void* c, int line, int first, int end, uint32_t* out) {
+                                auto& context = *static_cast<Context*>(c);
+                                context.pack(line, first, end, out, context.layout);
+                            },
+                            &context};
     if (whole) {
         for (int y = 0; y < canvas.height; ++y) {
             uint32_t* line = reinterpret_cast<uint32_t*>(canvas.pixels + static_cast<size_t>(y) * canvas.pitch);
@@ -184,7 +187,7 @@ void present(WindowView& view, int width, int height, bool text, const ChangedAr
     int drawn_count = 0;
     for (int i = 0; i < count; ++i) {
         const ImageSpan drawn =
-            sharp_scale(view.scaler, view.source.data(), width, height, areas[i],
+            sharp_scale(view.scaler, source, width, height, areas[i],
                         canvas.pixels + static_cast<size_t>(rect.y) * canvas.pitch + static_cast<size_t>(rect.x) * 4,
                         canvas.pitch, rect.width, rect.height);
         if (drawn.empty()) continue;
@@ -234,17 +237,19 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
 
 void present_text(WindowView& view, const RgbImage& image, const ChangedArea& changed, bool whole) {
     present(view, image.width, image.height, true, changed, whole,
-            [&](int first_line, int end_line, uint32_t* pixels, const PixelLayout& layout) {
-                pack_rgb_lines(image, layout, first_line, end_line, pixels);
+            [&](int line, int first, int end, uint32_t* out, const PixelLayout& layout) {
+                pack_rgb_pixels(image, layout, line, first, end, out);
             });
 }
 
 void present_graphics(WindowView& view, const Machine& machine, const ChangedArea& changed, bool whole) {
+    uint32_t colours[256];
+    const PixelLayout* colours_for = nullptr;
     present(view, kScreenWidth, kScreenHeight, false, changed, whole,
-            [&](int first_line, int end_line, uint32_t* pixels, const PixelLayout& layout) {
-                uint32_t colours[256];
-                dac_colours(machine, layout, colours);
-                pack_graphics_lines(machine, colours, first_line, end_line, pixels);
+            [&](int line, int first, int end, uint32_t* out, const PixelLayout& layout) {
+                if (colours_for != &layout) dac_colours(machine, layout, colours);
+                colours_for = &layout;
+                pack_graphics_pixels(machine, colours, line, first, end, out);
             });
 }
 

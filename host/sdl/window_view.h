@@ -35,7 +35,6 @@ struct WindowView {
     bool aspect = true;
     Scaling scaling = Scaling::fill;
     bool fullscreen = false;
-    std::vector<uint32_t> source;  // the display in the window's pixel format
     SharpScaler scaler;
     // The placement the scaler's taps were made for.
     PlacedRect placed;
