@@ -46,13 +46,6 @@ void draw_globe() {
         // Each row squeezes texture columns up to 160 into its 2w pixels,
         // centred on the middle of the band; w = 0 draws nothing.
         if (w == 0) continue;
-        if (w > kGlobeRadius) {  // not a root of the disc: no table for it
-            for (int32_t j = 1; j <= 2 * w; ++j) {
-                const int32_t s = (kGlobeRadius * j) / w;
-                band_pixel(row, j + 2 * kGlobeRadius - w) = texture_pixel(row, s);
-            }
-            continue;
-        }
         const uint8_t* column = &kSourceColumns.column[kSourceColumns.first[w]];
         const uint8_t* texture_row = &texture_pixel(row, 1);
         uint8_t* band_row = &band_pixel(row, 1 + 2 * kGlobeRadius - w);

@@ -37,10 +37,9 @@ public:
     // put it; the next reading moves it on if real time ran far ahead.
     void spend_until(uint64_t t_ns) { spent_.spend_until(t_ns, real_ns_); }
     // True while real time is more than the owed amount behind what was
-    // spent (read afresh when an older reading says so): the backend then
-    // sleeps until spent().
-    // Real time only moves on: what an older reading does not owe, a fresh
-    // one does not either.
+    // spent: the backend then sleeps until spent(). Read afresh only when an
+    // older reading says so: real time only moves on, so what an older
+    // reading does not owe, a fresh one does not either.
     bool owes_sleep() { return spent_.owes_sleep(real_ns_) && spent_.owes_sleep(read_real()); }
     uint64_t spent() const { return spent_.spent(); }
     // After a wait for a key: the time waited has passed for the program too.
