@@ -64,7 +64,9 @@ async function toMenu(page) {
 
 async function axeViolations(page, what) {
   await page.addScriptTag({ content: axeSource });
-  const result = await page.evaluate(() => window.axe.run(document));
+  // Every rule, the experimental one that matches names with labels too.
+  const result = await page.evaluate(() => window.axe.run(document,
+    { rules: { 'label-content-name-mismatch': { enabled: true } } }));
   return result.violations.map((v) => `${what}: ${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
 }
 
@@ -89,7 +91,7 @@ test('Tab and Shift+Tab go between the screen and every control, never to the pr
       if (id === 'screen') break;
       reached.push(id);
     }
-    for (const control of ['open', 'find-text', 'copy-link', 'screenshot', 'fullscreen', 'read-page', 'motion',
+    for (const control of ['find-text', 'open', 'copy-link', 'screenshot', 'fullscreen', 'read-page', 'motion',
       'keys-toggle', 'help-toggle']) {
       assert.ok(reached.includes(control), `Tab reached ${reached.join(', ')}: not ${control}`);
     }
