@@ -15,6 +15,7 @@
 #include "tools/pack-picture/glyph_file.h"
 #include "tools/pack-picture/palette_file.h"
 #include "tools/reader-art/art_palettes.h"
+#include "tools/reader-art/menu_checks.h"
 #include "tools/reader-art/overlay_art.h"
 #include "tools/reader-art/preview.h"
 
@@ -87,6 +88,8 @@ int main(int argc, char** argv) {
         !write_indexed(data_dir + "/menu-overlay.png", menu, graphics_palette, error)) {
         return fail(error);
     }
+    // Written first, so that a picture that fails its checks can be looked at.
+    if (!check_menu_overlay(menu, error)) return fail("menu overlay: " + error);
 
     // The digit font is kept by hand in DIR/digit-font.txt, its one home; the
     // menu's preview shows it as the reader draws it.
