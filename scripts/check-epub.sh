@@ -18,3 +18,24 @@ fi
 
 echo "epubcheck $book"
 java -jar /usr/share/java/epubcheck.jar --failonwarnings "$book"
+
+# Ace from tests/browser's npm packages, through puppeteer and Debian's
+# Chromium (its Electron runner is not installed).
+ace=tests/browser/node_modules/.bin/ace-puppeteer
+if [ ! -x "$ace" ]; then
+  (cd tests/browser && ELECTRON_SKIP_BINARY_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 \
+    npm ci --no-audit --no-fund --loglevel=error)
+fi
+echo "DAISY Ace $book"
+PUPPETEER_EXECUTABLE_PATH=/usr/bin/chromium "$ace" --silent --outdir "$work/ace" --force "$book"
+node -e '
+const report = require(process.argv[1]);
+const grave = [];
+for (const document of report.assertions || [])
+  for (const a of document.assertions || [])
+    if (["critical", "serious"].includes(a["earl:test"]["earl:impact"]))
+      grave.push(`${document["earl:testSubject"].url}: ${a["earl:test"]["dct:title"]} (${a["earl:test"]["earl:impact"]})`);
+console.log(`Ace: ${report["earl:result"]["earl:outcome"]}, ${grave.length} critical or serious`);
+for (const line of grave) console.log(`  ${line}`);
+process.exit(grave.length ? 1 : 0);
+' "$work/ace/report.json"

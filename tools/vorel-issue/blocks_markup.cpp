@@ -152,7 +152,8 @@ private:
                 for (const std::string& line : block.lines) columns = std::max(columns, columns_of(line));
                 std::string region;
                 if (columns > kColumnsThatFitAPhone) {
-                    region = " tabindex=\"0\" role=\"region\" aria-label=\"Preformatted text, " +
+                    region = " tabindex=\"0\" role=\"region\" aria-label=\"Preformatted text of the " +
+                             std::string(section_) + ", " +
                              (block.first_line == block.last_line
                                   ? "line " + std::to_string(block.first_line)
                                   : "lines " + std::to_string(block.first_line) + " to " +
