@@ -40,9 +40,11 @@ trap 'rm -rf "$poster_dir"' EXIT
 # (Stopped after its key script: exit code 124.)
 build/bin/reader --headless --data build/Vorel.dat --idle-limit 1 --keys "wait:2500 dump:$poster_dir/poster" 2> /dev/null || [ $? = 124 ]
 cp "$poster_dir/poster.png" "$site/poster.png"
-# The app's icons (the manifest names them), from the desktop's icon.
+# The app's icons (the manifest and the page name them): the desktop's icon
+# and its web sizes, all made by packaging/icons/make-icons.sh.
 cp packaging/icons/vorel-digest.svg "$site/icon.svg"
-cp packaging/icons/hicolor/128x128/apps/vorel-digest.png "$site/icon-128.png"
+cp packaging/icons/web/icon-180.png packaging/icons/web/icon-192.png packaging/icons/web/icon-512.png \
+   packaging/icons/web/icon-maskable-512.png "$site/"
 cp build-web/wasm/bin/programs.js build-web/wasm/bin/programs.wasm "$site/"
 cp build-web/wasm/bin/issue-lines.js build-web/wasm/bin/issue-lines.wasm "$site/"
 cp build/Vorel.dat "$site/Vorel.dat"

@@ -124,12 +124,19 @@ test('Tab and Shift+Tab go between the screen and every control, never to the pr
 
 test('a fragment typed into the address moves the reader there; one that names no place is put back; the page says what it opens',
   { timeout: 180000 }, async () => {
-    const page = await newPage(`${site.url}#newsletter:40`);
-    const note = await page.evaluate(() => document.getElementById('screen-note').textContent);
+    const page = await newPage(`${site.url}#newsletter:40`, { initScript: () => {
+      window.vorelNotes = [];
+      document.addEventListener('DOMContentLoaded', () => {
+        const note = document.getElementById('screen-note');
+        new MutationObserver(() => window.vorelNotes.push(note.textContent))
+          .observe(note, { childList: true, characterData: true, subtree: true });
+      });
+    } });
     await waitFor(page, (s) => s.place && s.place.name === 'newsletter' && s.place.top === 40, 'newsletter:40');
     const ms = await page.evaluate(() => performance.now());
     console.log(`# #newsletter:40: the place shown ${Math.round(ms)} ms after navigation (page clock at the check)`);
-    assert.match(note, /^(Opening Newsletter, line 40…)?$/);
+    await page.waitForFunction(() => document.getElementById('screen-note').textContent === '', null, { timeout: kHangMs });
+    assert.deepEqual(await page.evaluate(() => window.vorelNotes), ['Opening Newsletter, line 40…', '']);
     await page.evaluate(() => { location.hash = '#memberlist'; });
     await waitFor(page, (s) => s.place && s.place.name === 'memberlist' && s.place.top === 1, 'the memberlist');
     await page.waitForFunction(() => /Memberlist, line 1 of/.test(document.getElementById('screen').getAttribute('aria-label')),
