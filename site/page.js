@@ -26,7 +26,6 @@ import {
 // Where the issue lies in the module's file system; --data tells the reader.
 const kIssuePath = '/issue.dat';
 const kSampleIssue = 'Vorel.dat';
-const kScreenAspect = 4 / 3;
 // A bell is dropped rather than queued behind more than this much sound.
 const kMaxQueuedSoundS = 1;
 

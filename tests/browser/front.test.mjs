@@ -137,6 +137,21 @@ test('a fragment typed into the address moves the reader there; one that names n
     console.log(`# #newsletter:40: the place shown ${Math.round(ms)} ms after navigation (page clock at the check)`);
     await page.waitForFunction(() => document.getElementById('screen-note').textContent === '', null, { timeout: kHangMs });
     assert.deepEqual(await page.evaluate(() => window.vorelNotes), ['Opening Newsletter, line 40…', '']);
+    // The address follows a settled reader, not each page; hidden, at once.
+    await page.waitForFunction(() => location.hash === '#newsletter:40', null, { timeout: kHangMs });
+    await page.focus('#screen');
+    const pressed = Date.now();
+    await pressKey(page, 'PageDown');
+    await waitFor(page, (s) => s.place && s.place.top === 61, 'the next page');
+    const hash = await page.evaluate(() => location.hash);
+    // (Within the second the page waits for the reader to page on.)
+    if (Date.now() - pressed < 900) assert.equal(hash, '#newsletter:40', 'not yet: the reader may page on');
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { value: true, configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    assert.equal(await page.evaluate(() => location.hash), '#newsletter:61', 'hidden: the address is the place');
+    await page.evaluate(() => { delete document.hidden; });
     await page.evaluate(() => { location.hash = '#memberlist'; });
     await waitFor(page, (s) => s.place && s.place.name === 'memberlist' && s.place.top === 1, 'the memberlist');
     await page.waitForFunction(() => /Memberlist, line 1 of/.test(document.getElementById('screen').getAttribute('aria-label')),
