@@ -1,5 +1,7 @@
 // The reader on a Wayland compositor (Debian's weston, started by the test
-// as the window tests start Xvfb). Skipped where weston is not installed.
+// as the window tests start Xvfb): one without a seat, and one on an Xvfb
+// screen (its X11 backend, whose seat takes xdotool's keys). Skipped where
+// weston is not installed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -115,6 +117,31 @@ private:
     std::unique_ptr<Process> process_;
 };
 
+// Xvfb on a display number it picks itself (standard error to the
+// directory's files); empty display() when it did not start.
+class Xvfb {
+public:
+    explicit Xvfb(const std::string& directory) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        process_ = std::make_unique<Process>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0",
+                                                                      "1280x1024x24", "-nolisten", "tcp", "-noreset"},
+                                             directory, std::vector<std::pair<std::string, std::string>>{});
+        close(fds[1]);
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    std::unique_ptr<Process> process_;
+    std::string display_;
+};
+
 class WaylandTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -164,18 +191,9 @@ TEST_F(WaylandTest, ACompositorWithoutAKeyboardIsPassedOverForX11) {
     if (!installed("/usr/bin/Xvfb") || !installed("/usr/bin/xdotool")) GTEST_SKIP() << "Xvfb and xdotool are needed";
     SeatlessWeston weston(runtime_);
     ASSERT_TRUE(weston.up()) << "weston did not start";
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const std::string fd = std::to_string(fds[1]);
-    Process xvfb({"/usr/bin/Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
-                 runtime_, {});
-    close(fds[1]);
-    std::string number;
-    char c = 0;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-    close(fds[0]);
-    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-    const std::string display = ":" + number;
+    Xvfb xvfb(runtime_);
+    ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+    const std::string display = xvfb.display();
     Process reader({bin_dir() + "/reader"}, dir_,
                    {{"XDG_RUNTIME_DIR", runtime_},
                     {"WAYLAND_DISPLAY", weston.kSocket},
@@ -193,6 +211,77 @@ TEST_F(WaylandTest, ACompositorWithoutAKeyboardIsPassedOverForX11) {
         ASSERT_FALSE(reader.wait_exit(0ms).has_value()) << read_file(dir_ + "/stderr.txt");
     }
     EXPECT_TRUE(shown) << read_file(dir_ + "/stderr.txt");
+}
+
+// weston on an Xvfb screen, with the X11 backend's seat: keys typed into
+// its X window (xdotool) reach the focused Wayland window.
+TEST_F(WaylandTest, TheReaderOpensTakesKeysCopiesAndEnds) {
+    for (const char* program : {"/usr/bin/Xvfb", "/usr/bin/xdotool", "/usr/bin/wl-paste"})
+        if (!installed(program)) GTEST_SKIP() << program << " is needed";
+    // The screen as the headless run dumps it, trailing blanks cut.
+    const std::string headless = make_temp_dir("wayland-headless");
+    std::filesystem::copy_file(bin_dir() + "/../Vorel.dat", headless + "/Vorel.dat");
+    const ProcessResult dump = run_process({bin_dir() + "/reader", "--headless", "--goto", "newsletter:40", "--keys",
+                                            "dump:" + headless + "/page Esc wait:2000 Up Up Enter"},
+                                           headless);
+    ASSERT_EQ(dump.exit_code, 0) << dump.err;
+    std::string expected;
+    for (std::string line : lines_of(read_file(headless + "/page.txt"))) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        expected += line + "\n";
+    }
+    std::filesystem::remove_all(headless);
+    ASSERT_NE(expected.find("Line: 40/"), std::string::npos) << expected;
+
+    Xvfb xvfb(runtime_);
+    ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+    const std::string display = xvfb.display();
+    const std::string socket = "wayland-vorel";
+    Process weston({"/usr/bin/weston", "--backend=x11-backend.so", "--use-pixman", "--socket=" + socket,
+                    "--width=1000", "--height=800", "--idle-time=0", "--no-config"},
+                   runtime_, {{"XDG_RUNTIME_DIR", runtime_}, {"DISPLAY", display}});
+    const auto started = Clock::now() + 20s;
+    while (Clock::now() < started && !std::filesystem::exists(runtime_ + "/" + socket))
+        std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(std::filesystem::exists(runtime_ + "/" + socket)) << "weston did not start";
+    std::filesystem::copy_file(bin_dir() + "/../Vorel.dat", dir_ + "/Vorel.dat",
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::vector<std::pair<std::string, std::string>> on_wayland{
+        {"XDG_RUNTIME_DIR", runtime_}, {"WAYLAND_DISPLAY", socket}, {"DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+    auto with = [](std::vector<std::pair<std::string, std::string>> e, std::pair<std::string, std::string> more) {
+        e.push_back(std::move(more));
+        return e;
+    };
+    Process reader({bin_dir() + "/reader", "--goto", "newsletter:40", "/-"}, dir_,
+                   with(on_wayland, {"SDL_AUDIODRIVER", "dummy"}));
+    const auto xdotool = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"/usr/bin/env", "DISPLAY=" + display, "/usr/bin/xdotool"});
+        return run_process(args, runtime_, 10);
+    };
+    // A click in the middle of weston's screen, where the window opens,
+    // gives it the keyboard (wl-paste takes it for a moment).
+    const auto focus = [&] { xdotool({"mousemove", "500", "400", "click", "1"}); };
+    std::string copied;
+    const auto until = Clock::now() + kHangLimit;
+    while (copied != expected && Clock::now() < until) {
+        ASSERT_FALSE(reader.wait_exit(0ms).has_value()) << read_file(dir_ + "/stderr.txt");
+        focus();
+        xdotool({"key", "ctrl+c"});
+        copied = run_process({"/usr/bin/env", "XDG_RUNTIME_DIR=" + runtime_, "WAYLAND_DISPLAY=" + socket,
+                              "/usr/bin/wl-paste", "--no-newline"},
+                             runtime_, 10)
+                     .out;
+        if (copied != expected) std::this_thread::sleep_for(300ms);
+    }
+    EXPECT_EQ(copied, expected);
+    // Esc, Up, Up, Enter leave the viewer and the reader, as always.
+    focus();
+    xdotool({"key", "Escape"});
+    std::this_thread::sleep_for(2000ms);
+    xdotool({"key", "--delay", "100", "Up", "Up", "Return"});
+    const std::optional<int> code = reader.wait_exit(kHangLimit);
+    ASSERT_TRUE(code.has_value()) << "still running";
+    EXPECT_EQ(*code, 0) << read_file(dir_ + "/stderr.txt");
 }
 
 }  // namespace
