@@ -2,6 +2,7 @@
 
 #if defined(VOREL_WAYLAND)
 
+#include <poll.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -252,6 +253,19 @@ void wayland_canvas_close(WaylandCanvas* c) {
     delete c;
 }
 
+int wayland_wait_for_event(SDL_Window* window, int timeout_ms) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_WAYLAND) {
+        return -1;
+    }
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) return 1;
+    wl_display* display = info.info.wl.display;
+    wl_display_flush(display);
+    pollfd connection{wl_display_get_fd(display), POLLIN, 0};
+    return poll(&connection, 1, timeout_ms) > 0 ? 1 : 0;
+}
+
 #else  // built without the Wayland client library: SDL's own drawing
 
 WaylandCanvas* wayland_canvas_open(SDL_Window*) {
@@ -263,5 +277,8 @@ bool wayland_canvas_pixels(WaylandCanvas*, Canvas&, bool&) {
 void wayland_canvas_show(WaylandCanvas*, const SDL_Rect*, int) {}
 void wayland_canvas_flush(WaylandCanvas*) {}
 void wayland_canvas_close(WaylandCanvas*) {}
+int wayland_wait_for_event(SDL_Window*, int) {
+    return -1;
+}
 
 #endif

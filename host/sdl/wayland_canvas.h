@@ -32,3 +32,10 @@ void wayland_canvas_show(WaylandCanvas* canvas, const SDL_Rect* rects, int count
 // there is none.
 void wayland_canvas_flush(WaylandCanvas* canvas);
 void wayland_canvas_close(WaylandCanvas* canvas);
+
+// Waits up to `timeout_ms` for the compositor to send `window`'s display
+// something, unless SDL's queue already holds an event: 1 when there is
+// something to read, 0 when the time ran out (or a signal came) first, -1 at
+// once when `window` is not on Wayland. (SDL repeats held keys itself, on
+// its own reading: while a key is held, read anyway.)
+int wayland_wait_for_event(SDL_Window* window, int timeout_ms);

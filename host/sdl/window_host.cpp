@@ -133,7 +133,7 @@ private:
         next_events_ns_ = now + kEventIntervalNs;
         // Read only when the desktop sent something: SDL's own reading asks
         // an empty connection several times.
-        if (x11_wait_for_event(view_.window, 0) != 0) read_events();
+        if (wait_for_event(0) != 0) read_events();
         check_stop();
     }
 
@@ -173,7 +173,7 @@ private:
         // The desktop's next event ends the wait too.
         const uint64_t real = clock().real();
         const int timeout_ms = real_ns > real ? static_cast<int>((real_ns - real + kMs - 1) / kMs) : 0;
-        const int waited = x11_wait_for_event(view_.window, timeout_ms);
+        const int waited = wait_for_event(timeout_ms);
         if (waited >= 0) {
             // Events read only when there are some: a wait that simply ends
             // costs no reads of an empty connection.
@@ -188,6 +188,17 @@ private:
         next_events_ns_ = clock().read_real() + kEventIntervalNs;
         flush_view(view_);
         check_stop();
+    }
+
+    // Waits for the desktop's next event, on X11 or Wayland (see
+    // x11_wait_for_event); -1 where neither can tell.
+    int wait_for_event(int timeout_ms) {
+        const int x11 = x11_wait_for_event(view_.window, timeout_ms);
+        if (x11 >= 0) return x11;
+        // SDL repeats a held key on Wayland as it reads: it reads at every
+        // look while one is held.
+        if (keys_held_ > 0) return -1;
+        return wayland_wait_for_event(view_.window, timeout_ms);
     }
 
     void open_window() {
@@ -248,6 +259,7 @@ private:
                 }
                 break;
             case SDL_KEYDOWN: {
+                if (event.key.repeat == 0) ++keys_held_;
                 HostKey key = keyboard_key_down(keyboard_, event.key.keysym, event.key.repeat != 0, words_);
                 if (key == HostKey::toggle_fullscreen) {
                     toggle_fullscreen(view_);
@@ -263,6 +275,7 @@ private:
                 if (x11_window_destroyed_by(event)) window_closed_ = true;
                 break;
             case SDL_KEYUP:
+                if (keys_held_ > 0) --keys_held_;
                 keyboard_key_up(keyboard_, event.key.keysym, words_);
                 break;
             case SDL_TEXTINPUT:
@@ -301,6 +314,7 @@ private:
     PcSpeaker speaker_;
     int screenshot_counter_ = 0;
     PlaceSeeker seeker_;
+    int keys_held_ = 0;  // keys down and not yet up
     bool window_closed_ = false;
     bool ended_ = false;
     bool sdl_started_ = true;  // made after SDL_Init succeeded
