@@ -98,7 +98,7 @@ for round in $(seq "$runs"); do
         read -r xc xm <<< "$(measure x11 "$keys" "$program" $args)"
         read -r wc wm <<< "$(measure wayland "$keys" "$program" $args)"
         echo "$round $name: $xc $xm | $wc $wm"
-        ratios_cpu[$name]+="$(awk -v a="$wc" -v b="$xc" 'BEGIN { printf "%.3f", b > 0 ? a / b : 0 }') "
+        ratios_cpu[$name]+="$(awk -v a="$wc" -v b="$xc" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }') "
         ratios_mem[$name]+="$(awk -v a="$wm" -v b="$xm" 'BEGIN { printf "%.3f", a / b }') "
     done
 done

@@ -193,9 +193,12 @@ bool wayland_canvas_pixels(WaylandCanvas* c, Canvas& out, bool& fresh) {
         fresh = true;
     }
     if (c->drawing < 0) {
-        // A buffer the compositor does not hold; it lets go of the older one
-        // once it has shown the newer, which a round trip waits for.
+        // A buffer the compositor does not hold: the newest frame's own
+        // where it gave that back (a compositor that copies the pixels at
+        // once), which needs nothing copied; else the other, once the
+        // compositor has let go of it (a round trip waits for that).
         auto free_buffer = [&] {
+            if (c->latest >= 0 && !c->buffers[c->latest].busy) return c->latest;
             for (int i = 0; i < kBufferCount; ++i)
                 if (!c->buffers[i].busy) return i;
             return -1;
