@@ -95,8 +95,8 @@ echo "round case: x11 cpu% MB | wayland cpu% MB"
 for round in $(seq "$runs"); do
     for entry in "${cases[@]}"; do
         IFS='|' read -r name keys program args <<< "$entry"
-        read -r xc xm <<< "$(measure x11 "$keys" "$program" $args)"
-        read -r wc wm <<< "$(measure wayland "$keys" "$program" $args)"
+        read -r xc xm <<< "$(measure x11 "$keys" "$program" $args 2>/dev/null)"
+        read -r wc wm <<< "$(measure wayland "$keys" "$program" $args 2>/dev/null)"
         echo "$round $name: $xc $xm | $wc $wm"
         ratios_cpu[$name]+="$(awk -v a="$wc" -v b="$xc" 'BEGIN { printf "%.3f", (b > 0 ? a / b : 0) }') "
         ratios_mem[$name]+="$(awk -v a="$wm" -v b="$xm" 'BEGIN { printf "%.3f", a / b }') "
