@@ -314,12 +314,7 @@ int run_extract(const std::string& path, const std::string& directory, bool forc
     }
     if (!existing.empty() && !force)
         return failure(existing + " already there; nothing written (--force replaces them)");
-    const bool made = mkdir(directory.c_str(), 0777) == 0;
-    if (!made && errno != EEXIST) return failure("cannot create " + directory + ": " + std::strerror(errno));
-    if (!write_files_together(files, error)) {
-        if (made) rmdir(directory.c_str());
-        return failure(error + "; nothing written");
-    }
+    if (!write_folder_whole(directory, files, error)) return failure(error + "; nothing written");
     for (const std::string& problem : report.problems) std::cerr << "vorel-issue: warning: " << problem << "\n";
     std::cout << "wrote title.png, article.txt, newsletter.txt, memberlist.txt to " << directory << "\n";
     return kExitOk;
@@ -340,8 +335,6 @@ int run_html(const HtmlCommand& command) {
     const IssueReport report = examine_issue(file);
     if (!report.has_picture)
         return failure(command.file + ": " + (report.problems.empty() ? "not an issue file" : report.problems[0]));
-    if (mkdir(command.directory.c_str(), 0777) != 0 && errno != EEXIST)
-        return failure("cannot create " + command.directory + ": " + std::strerror(errno));
     HtmlEdition edition;
     edition.issue_file_name = command.file.substr(command.file.find_last_of('/') + 1);
     edition.site = command.site;
@@ -351,23 +344,26 @@ int run_html(const HtmlCommand& command) {
     for (const std::string& output : {picture_path, page_path, gif_path})
         if (!check_output_is_no_input(output, {command.file}, error)) return failure(error);
     const IndexedImage image = title_picture_image(report.title_picture);
-    if (!write_atomically_with(
-            picture_path,
-            [&](std::FILE* out, std::string& write_error) {
-                return write_png_indexed(out, image, picture_path, write_error);
-            },
-            error))
-        return failure(error);
+    // The edition's files go in as one set: the old set stays whole until then.
+    std::vector<std::pair<std::string, FileWriter>> files;
+    files.emplace_back(picture_path, [&](std::FILE* out, std::string& write_error) {
+        return write_png_indexed(out, image, picture_path, write_error);
+    });
+    std::vector<RgbImage> frames;
     if (command.preview) {
-        std::vector<RgbImage> frames;
         const std::vector<uint8_t> title(report.title_picture.begin(), report.title_picture.end());
-        if (!capture_title_preview(title, report.directory.issue_number, frames, error) ||
-            !write_preview_gif(gif_path, frames, error))
-            return failure(error);
+        if (!capture_title_preview(title, report.directory.issue_number, frames, error)) return failure(error);
+        files.emplace_back(gif_path, [&](std::FILE* out, std::string& write_error) {
+            return write_preview_gif_to(out, gif_path, frames, write_error);
+        });
         edition.animated_picture = "title.gif";
     }
-    if (!write_file_atomically(page_path, issue_html(report, edition), error))
-        return failure(error);
+    const std::string page = issue_html(report, edition);
+    files.emplace_back(page_path, [&](std::FILE* out, std::string&) {
+        std::fwrite(page.data(), 1, page.size(), out);
+        return true;  // a failed write shows when the file is finished
+    });
+    if (!write_folder_whole(command.directory, files, error)) return failure(error);
     for (const std::string& problem : report.problems) std::cerr << "vorel-issue: warning: " << problem << "\n";
     std::cout << "wrote index.html, title.png" << (command.preview ? ", title.gif" : "") << " to " << command.directory
               << "\n";
