@@ -25,7 +25,11 @@ const kCache = `${kCachePrefix}${kBuild}`;
 const kClientNote = 'page-of-this-build/';
 // A note younger than this is kept even when its page is not (yet) listed:
 // a page being loaded is not a client yet.
-const kNoteGraceMs = 60000;
+const kNoteGraceMs = 10000;
+// In a build's cache once its worker has taken over: only such a build's
+// cache may go when no page runs it (one still waiting to take over has no
+// pages yet).
+const kActivatedUrl = () => new URL('build-took-over', self.registration.scope).href;
 
 // Other concerns of the worker live in files of their own: each is loaded
 // here with importScripts and may put a route first in line (see fetch).
@@ -36,10 +40,13 @@ function hex(buffer) {
   return [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
 }
 
-async function fetchChecked(name, digest) {
+async function fetchChecked(name, digest, pageAddress) {
   // The browser's copy from this visit, if the server says it is current;
-  // the digest tells whether it is this build's.
-  const response = await fetch(new Request(name, { cache: 'no-cache' }));
+  // the digest tells whether it is this build's. The page is asked for by
+  // the address the visit used (the folder, most often), which is the one
+  // the browser keeps it under.
+  const address = name === 'index.html' ? pageAddress : name;
+  const response = await fetch(new Request(address, { cache: 'no-cache' }));
   if (!response.ok) throw new Error(`${name}: ${response.status}`);
   const got = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer())).slice(0, digest.length);
   if (got !== digest) throw new Error(`${name} is not a file of build ${kBuild}`);
@@ -51,9 +58,20 @@ self.addEventListener('install', (event) => {
   // that fails leaves nothing behind, and a later try of the same build
   // (the copy completed) fills its cache afresh.
   event.waitUntil((async () => {
-    const responses = await Promise.all(kFiles.map(([name, digest]) => fetchChecked(name, digest)));
+    const scope = new URL(self.registration.scope);
+    const pages = await self.clients.matchAll({ includeUncontrolled: true, type: 'window' });
+    const visited = pages.map((page) => new URL(page.url)).find((url) => url.pathname === `${scope.pathname}index.html`);
+    const pageAddress = visited ? 'index.html' : scope.pathname;
+    const responses = await Promise.all(kFiles.map(([name, digest]) => fetchChecked(name, digest, pageAddress)));
     const cache = await caches.open(kCache);
     await Promise.all(kFiles.map(([name], i) => cache.put(name, responses[i])));
+    // A build installed before this one that never took over (it waited,
+    // and this one replaces it) is not needed any more.
+    for (const name of await caches.keys()) {
+      if (name.startsWith(kCachePrefix) && name !== kCache && !(await (await caches.open(name)).match(kActivatedUrl()))) {
+        await caches.delete(name);
+      }
+    }
   })());
 });
 
@@ -98,7 +116,7 @@ async function prune() {
   for (const name of await caches.keys()) {
     if (!name.startsWith(kCachePrefix)) continue;
     const cache = await caches.open(name);
-    let used = name === kCache;
+    let used = name === kCache || !(await cache.match(kActivatedUrl()));
     for (const request of await cache.keys()) {
       const path = new URL(request.url).pathname;
       const at = path.lastIndexOf(kClientNote);
@@ -118,12 +136,19 @@ async function prune() {
 
 self.addEventListener('message', (event) => {
   if (event.data === 'take over') self.skipWaiting();
-  // A page has started: pages that are gone may have left builds unused.
-  if (event.data === 'started') event.waitUntil(prune());
+  // A page has started: pages that are gone may have left builds unused
+  // (again once the notes of pages just gone are past their grace).
+  // (The second look is not waited for: it must not hold up a new build
+  // that is taking over.)
+  if (event.data === 'started') {
+    event.waitUntil(prune());
+    setTimeout(() => prune(), kNoteGraceMs + 1000);
+  }
 });
 
 self.addEventListener('activate', (event) => {
   event.waitUntil((async () => {
+    await (await caches.open(kCache)).put(kActivatedUrl(), new Response(String(Date.now())));
     await self.clients.claim();
     await prune();
   })());
@@ -155,7 +180,7 @@ self.addEventListener('fetch', (event) => {
     return;
   }
   event.respondWith((async () => {
-    const cache = isPage ? await caches.open(kCache) : await cacheOfPage(event.clientId);
+    const cache = await cacheOfPage(event.clientId);
     const cached = isPage ? await cache.match('index.html') : await cache.match(request, { ignoreSearch: true });
     // Anything else (an issue linked next to the page) comes from the server.
     return cached || fetch(request);

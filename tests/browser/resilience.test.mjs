@@ -39,12 +39,21 @@ async function countingServer(dir) {
     if (name === 'huge.dat' || name === 'endless.dat') {
       response.writeHead(200, { 'Content-Type': 'application/octet-stream',
         ...(name === 'huge.dat' ? { 'Content-Length': String(100 * 1024 * 1024) } : {}) });
+      // As fast as the page takes it, and no faster (what is counted went
+      // into the connection).
       const chunk = Buffer.alloc(64 * 1024);
-      const timer = setInterval(() => {
-        stream.bytes += chunk.length;
-        response.write(chunk);
-      }, 5);
-      response.on('close', () => clearInterval(timer));
+      let closed = false;
+      response.on('close', () => { closed = true; });
+      const more = () => {
+        while (!closed) {
+          stream.bytes += chunk.length;
+          if (!response.write(chunk)) {
+            response.once('drain', more);
+            return;
+          }
+        }
+      };
+      more();
       return;
     }
     const file = path.join(dir, name);
@@ -170,7 +179,11 @@ test('one build per page: a tab keeps its build to its last file while another t
       const all = { 'index.html': true, 'page.js': true, 'issue-lines.js': true, 'programs.js': true };
       assert.deepEqual(await marks(older), none, 'the older tab keeps the first build');
       assert.deepEqual(await marks(newer), all, 'the updated tab runs the second build');
-      assert.equal(await newer.evaluate(() => document.documentElement.outerHTML.includes('build 2')), true);
+      // The document itself (the mark is a comment after </html>).
+      const documentMarked = (tab) => tab.evaluate(() => [...document.childNodes]
+        .some((node) => node.nodeType === Node.COMMENT_NODE && node.data.includes('build 2')));
+      assert.equal(await documentMarked(older), false);
+      assert.equal(await documentMarked(newer), true);
       // A tab opened now starts on the second build, whole.
       const third = await openTab(server.url);
       await waitForStatus(third, (s) => s.program === 'intro' && s.framesShown > 0, 'a third tab');
@@ -178,10 +191,17 @@ test('one build per page: a tab keeps its build to its last file while another t
       // The older tab's build stays while it runs; once it is gone, the next
       // page that starts lets it go.
       assert.ok((await third.evaluate(() => caches.keys())).includes(`vorel-digest-${first}`));
+      // (A page's note outlives it by a few seconds: a page being loaded is
+      // not listed yet.)
       await older.close();
-      await third.reload();
-      await waitUntil(third, async (name) => (await caches.keys()).join() === name, `vorel-digest-${second}`,
-        'the first build dropped');
+      const started = Date.now();
+      for (;;) {
+        await third.reload();
+        await waitForStatus(third, (s) => s.program === 'intro', 'the third tab again');
+        await third.waitForTimeout(1000);
+        if ((await third.evaluate(() => caches.keys())).join() === `vorel-digest-${second}`) break;
+        assert.ok(Date.now() - started < kHangMs, 'waiting for the first build dropped');
+      }
       for (const tab of [newer, third]) assert.deepEqual(tab.errors, []);
       await context.close();
     } finally {
@@ -210,20 +230,20 @@ test('stored data is data: anything in storage is checked, and forgotten when it
     try {
       for (const [what, key, value] of rows) {
         // Written before the page's scripts run, on the first load only.
-        const initScript = `if (!sessionStorage.getItem('poisoned')) {
+        const initScript = `window.vorelNotes = [];
+        const warn = console.warn.bind(console);
+        console.warn = (...words) => { window.vorelNotes.push(words.join(' ')); warn(...words); };
+        if (!sessionStorage.getItem('poisoned')) {
           sessionStorage.setItem('poisoned', '1');
           localStorage.setItem(${JSON.stringify(key)}, ${JSON.stringify(value)});
         }`;
         const page = await openPage(browser, server.url, { width: 1024, height: 800 }, { initScript });
-        const notes = [];
-        page.on('console', (message) => {
-          if (message.type() === 'warning') notes.push(message.text());
-        });
+        // The programs start (the stored place is read as the page starts).
         await waitForStatus(page, (s) => s.program === 'intro' && s.framesShown > 0, `the intro (${what})`);
-        await pressKey(page, 'Space');
-        await waitForStatus(page, (s) => s.program === 'reader', `the reader (${what})`);
         assert.equal(await page.evaluate((key) => localStorage.getItem(key), key), null, `${what}: forgotten`);
         assert.equal(await page.isVisible('#continue'), false, what);
+        const notes = await page.evaluate(() => window.vorelNotes);
+        assert.ok(notes.some((note) => note.startsWith(`Forgot the stored ${key}: `)), `${what}: ${notes}`);
         assert.deepEqual(page.errors, [], what);
         await page.context().close();
       }
@@ -251,7 +271,8 @@ test('an issue link: a size past the limit stops the download; a file that is no
         await page.waitForTimeout(500);
         const sent = server.stream.bytes;
         console.log(`${name}: the server had sent ${sent} bytes when the page stopped`);
-        assert.ok(sent < 8 * 1024 * 1024, `${name}: ${sent} bytes sent`);
+        // Kernel buffers take some megabytes; the whole file is 100 MB (endless.dat: no end).
+        assert.ok(sent < 16 * 1024 * 1024, `${name}: ${sent} bytes sent`);
         await page.context().close();
       }
 
