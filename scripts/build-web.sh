@@ -36,9 +36,11 @@ cp site/touch.js site/keypad.js site/layout.js site/offline.js site/reading.js s
 # What the page reads back from storage is checked there; an issue is
 # fetched no further than an issue can be.
 cp site/stored-data.js site/issue-download.js "$site/"
-# The app's icons (the manifest names them), from the desktop's icon.
+# The app's icons (the manifest and the page name them): the desktop's icon
+# and its web sizes, all made by packaging/icons/make-icons.sh.
 cp packaging/icons/vorel-digest.svg "$site/icon.svg"
-cp packaging/icons/hicolor/128x128/apps/vorel-digest.png "$site/icon-128.png"
+cp packaging/icons/web/icon-180.png packaging/icons/web/icon-192.png packaging/icons/web/icon-512.png \
+   packaging/icons/web/icon-maskable-512.png "$site/"
 cp build-web/wasm/bin/programs.js build-web/wasm/bin/programs.wasm "$site/"
 cp build-web/wasm/bin/issue-lines.js build-web/wasm/bin/issue-lines.wasm "$site/"
 cp build/Vorel.dat "$site/Vorel.dat"
