@@ -8,7 +8,9 @@ import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
-import { root, siteDir, tempDir, kHangMs, launch, openPage, waitForStatus, pressKey } from './harness.mjs';
+import {
+  root, siteDir, tempDir, kHangMs, launch, openPage, waitForStatus, pressKey, buildIssue,
+} from './harness.mjs';
 
 let browser;
 
@@ -284,6 +286,45 @@ test('an issue link: a size past the limit stops the download; a file that is no
       await waitForStatus(page, (s) => s.program === 'reader' && s.ended, 'the reader to give up');
       assert.match(await page.textContent('#message'), /^index\.html is not a Vorel Digest issue/);
       await page.context().close();
+    } finally {
+      await server.close();
+    }
+  });
+
+test('a title with pixels of the menu\'s frame colours beside the menu: a link still arrives (the time it took printed)',
+  { timeout: 300000 }, async () => {
+    const dir = tempDir('stray');
+    copySite(dir);
+    let newsletter = '';
+    for (let line = 1; line <= 150; ++line) newsletter += `News line ${line}${line < 150 ? '\n' : ''}`;
+    const issue = buildIssue(tempDir('stray-issue'), 'stray.dat', 5,
+      { article: 'The article\n', newsletter, memberlist: 'The members\n' });
+    const bytes = fs.readFileSync(issue);
+    const kTitlePictureOffset = 50;
+    bytes[kTitlePictureOffset + 190 * 320 + 300] = 227;
+    bytes[kTitlePictureOffset + 5 * 320 + 5] = 228;
+    fs.writeFileSync(path.join(dir, 'stray.dat'), bytes);
+    const server = await countingServer(dir);
+    try {
+      const context = await browser.newContext({ viewport: { width: 1024, height: 800 } });
+      const page = await context.newPage();
+      const started = Date.now();
+      await page.goto(`${server.url}?issue=stray.dat#newsletter:40`);
+      // The viewer's place, as the page reads it off the screen.
+      const place = () => page.evaluate(() => import('./text-rows.js').then((m) => m.currentScreen().place));
+      const waitForTop = async (wanted, what) => {
+        for (;;) {
+          const now = await place();
+          if (now && wanted(now.top)) return;
+          assert.ok(Date.now() - started < kHangMs, `waiting for ${what}: ${JSON.stringify(now)}`);
+          await page.waitForTimeout(20);
+        }
+      };
+      await waitForTop((top) => top === 40, 'line 40');
+      const navigationStart = await page.evaluate(() => performance.timeOrigin);
+      console.log(`#newsletter:40 shown ${Date.now() - navigationStart} ms after navigation ` +
+        `(${Date.now() - started} ms after the test asked for it)`);
+      await context.close();
     } finally {
       await server.close();
     }

@@ -189,7 +189,9 @@ TEST_F(WholeOutputs, AFailureLeavesTheOldSetUntouched) {
         if (std::string(command) == "extract") new_args.push_back("--force");
         const ProcessResult run = run_process(with_tool(new_args), dir_);
         EXPECT_EQ(run.exit_code, 1) << run.err;
-        EXPECT_NE(run.err.find("out/" + blocked + ": it is a folder"), std::string::npos) << run.err;
+        const std::string said = std::string(command) == "extract" ? "out/memberlist.txt: it is a folder"
+                                                                   : "out/index.html is a folder, not a file";
+        EXPECT_NE(run.err.find(said), std::string::npos) << run.err;
         EXPECT_EQ(snapshot(dir_ + "/out"), before);
         EXPECT_TRUE(temporary_names(dir_).empty());
     }
