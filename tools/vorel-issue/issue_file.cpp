@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/issue_format/issue_head_check.h"
 #include "reader/data/builtin_items.h"
 #include "reader/data/menu_frames.h"
 #include "reader/graphics/palette_control.h"
@@ -23,24 +24,13 @@ std::string_view section_title(int index) {
 IssueReport examine_issue(std::string_view file) {
     IssueReport report;
     report.file_size = file.size();
-    if (file.size() < static_cast<size_t>(kSignatureBytes)) {
-        report.problems.push_back("the file is " + std::to_string(file.size()) + " bytes, shorter than the " +
-                                  std::to_string(kSignatureBytes) +
-                                  "-byte signature "
-                                  "(the reader stops with run-time error 100)");
-        return report;
-    }
-    report.signature_ok = file.substr(0, kSignatureBytes) == kDataFileSignature;
-    if (!report.signature_ok) {
-        report.problems.push_back(
-            "the signature is not \"Vorel Digest Dat File\" and byte 1Ah "
-            "(the reader says \"Error Loading Vorel.Dat\")");
-        return report;
-    }
-    if (file.size() < static_cast<size_t>(kTitlePictureOffset)) {
-        report.problems.push_back("the file ends inside the " + std::to_string(kDirectoryBytes) +
-                                  "-byte directory "
-                                  "(the reader stops with run-time error 100)");
+    // The head's faults, in their one wording; each but the last ends the
+    // examination.
+    const std::string head_problem = issue_head_problem(file);
+    report.signature_ok = file.size() >= static_cast<size_t>(kSignatureBytes) &&
+                          file.substr(0, kSignatureBytes) == kDataFileSignature;
+    if (!report.signature_ok || file.size() < static_cast<size_t>(kTitlePictureOffset)) {
+        report.problems.push_back(head_problem);
         return report;
     }
     report.has_directory = true;
@@ -61,10 +51,9 @@ IssueReport examine_issue(std::string_view file) {
                                       (stray == 1 ? "" : "s") + " in the menu's frame colours " +
                                       std::to_string(kFirstFrameEntry) + ".." + std::to_string(kLastFrameEntry) +
                                       " outside the menu, which change with its highlight");
-    } else
-        report.problems.push_back("the file ends inside the " + std::to_string(kTitlePictureBytes) +
-                                  "-byte title picture "
-                                  "(the reader stops with run-time error 100)");
+    } else {
+        report.problems.push_back(head_problem);
+    }
 
     for (int s = 0; s < kSectionCount; ++s) {
         SectionReport& section = report.sections[s];
