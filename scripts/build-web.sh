@@ -40,6 +40,9 @@ trap 'rm -rf "$poster_dir"' EXIT
 # (Stopped after its key script: exit code 124.)
 build/bin/reader --headless --data build/Vorel.dat --idle-limit 1 --keys "wait:2500 dump:$poster_dir/poster" 2> /dev/null || [ $? = 124 ]
 cp "$poster_dir/poster.png" "$site/poster.png"
+# What the page reads back from storage is checked there; an issue is
+# fetched no further than an issue can be.
+cp site/stored-data.js site/issue-download.js "$site/"
 # The app's icons (the manifest and the page name them): the desktop's icon
 # and its web sizes, all made by packaging/icons/make-icons.sh.
 cp packaging/icons/vorel-digest.svg "$site/icon.svg"

@@ -14,6 +14,7 @@ import { startLayout } from './layout.js';
 import { startOffline } from './offline.js';
 import { startReading } from './reading.js';
 import { startFront } from './front.js';
+import { fetchIssueBytes } from './issue-download.js';
 
 // What an issue file is, from the programs' own definitions (made at build
 // time by tools/site-facts): the largest one the reader can use, which the
@@ -834,25 +835,21 @@ async function loadStartIssue() {
       showMessage(`"${asked}" is not the name of a file next to this page; reading the sample issue.`);
     }
   }
-  const fetchIssue = async (file) => {
-    const response = await fetch(file);
-    if (!response.ok) throw new Error(`${response.status} ${response.statusText}`.trim());
-    const bytes = new Uint8Array(await response.arrayBuffer());
-    if (bytes.length > kMaxIssueBytes) throw new Error(issueTooLarge(file, bytes.length));
-    return bytes;
-  };
   let bytes;
   try {
-    bytes = await fetchIssue(name);
+    bytes = await fetchIssueBytes(name);
   } catch (error) {
     if (name === kSampleIssue) throw error;
     showMessage(`The issue ${name} could not be loaded (${error.message}); reading the sample issue.`);
-    bytes = await fetchIssue(kSampleIssue);
+    bytes = await fetchIssueBytes(kSampleIssue);
   }
   if (!issueChosen) {
     issueBytes = bytes;
     issueName = name;
     issueLinked = name !== kSampleIssue;
+    // A file that is no issue (?issue=index.html) is named when the reader
+    // gives up on it.
+    issueProblem = notAnIssue(name, bytes);
   }
 }
 

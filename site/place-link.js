@@ -13,6 +13,7 @@
 // storage and offered on the next visit.
 import { subscribe } from './text-rows.js';
 import { kSectionNames, kSectionTitles } from './issue-facts.js';
+import { readStored, recordProblem } from './stored-data.js';
 
 const kStorageKey = 'vorel:last-read';
 // Places are written to storage at most this often while paging.
@@ -57,12 +58,7 @@ function fromBase64(text) {
 }
 
 function loadRemembered() {
-  try {
-    const saved = JSON.parse(localStorage.getItem(kStorageKey) || 'null');
-    return saved && typeof saved.place === 'string' && parsePlace(saved.place) ? saved : null;
-  } catch {
-    return null;
-  }
+  return readStored(kStorageKey, JSON.parse, (saved) => recordProblem(saved, (place) => parsePlace(place) === place));
 }
 
 function forget() {
