@@ -33,6 +33,10 @@ sed -i "s|href=\"favicon.png\"|href=\"data:image/png;base64,$(base64 -w0 site/fa
 grep -q 'rel="icon" href="data:image/png;base64,' "$site/index.html" || { echo "build-web.sh: the icon is not inline" >&2; exit 1; }
 build/bin/vorel-site-facts > "$site/issue-facts.js"
 cp site/touch.js site/keypad.js site/layout.js site/offline.js site/reading.js site/manifest.webmanifest "$site/"
+# What an archive of issues adds (vorel-issue site): its shelf, its search
+# and its offline copy; the page loads them only inside an archive.
+cp site/shelf.js site/shelf.css site/archive-search.js site/search-results.js site/archive-find.js \
+  site/archive-sw.js site/archive-offline.js "$site/"
 # The app's icons (the manifest names them), from the desktop's icon.
 cp packaging/icons/vorel-digest.svg "$site/icon.svg"
 cp packaging/icons/hicolor/128x128/apps/vorel-digest.png "$site/icon-128.png"

@@ -7,6 +7,10 @@
 // until the pages of the old one are gone or one of them asks it to take
 // over (site/offline.js); taking over, it drops every older build's cache.
 
+// Inside an archive of issues, what is not this build's own may have been
+// kept for offline with the archive (archive-sw.js).
+importScripts('archive-sw.js');
+
 const kBuild = '@BUILD@';
 const kFiles = /* @FILES@ */ [];  // [name, the first 128 bits of its SHA-256 in hex]
 const kCachePrefix = 'vorel-digest-';
@@ -60,6 +64,6 @@ self.addEventListener('fetch', (event) => {
     const cache = await caches.open(kCache);
     const cached = isPage ? await cache.match('index.html') : await cache.match(request, { ignoreSearch: true });
     // Anything else (an issue linked next to the page) comes from the server.
-    return cached || fetch(request);
+    return cached || self.archiveResponse(request);
   })());
 });
