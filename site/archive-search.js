@@ -144,12 +144,18 @@ export class ArchiveSearch {
         if (match) return { postings: decodePostings(shard, at.pos, at.pos + bytes), chunks: [] };
         at.pos += bytes;
       } else {
+        // The first chunk lies in the shard; the others in files of their own.
         const list = [];
+        let firstBytes = 0;
         for (let k = 0; k < chunks; ++k) {
           list.push({ last: varint(shard, at), name: `c/${hex(hash, 8)}-${k}.bin` });
-          varint(shard, at);
+          const bytes = varint(shard, at);
+          if (k === 0) firstBytes = bytes;
         }
-        if (match) return { postings: [], chunks: list };
+        if (match) {
+          return { postings: decodePostings(shard, at.pos, at.pos + firstBytes), chunks: list.slice(1), first: list[0] };
+        }
+        at.pos += firstBytes;
       }
     }
     return null;
@@ -165,22 +171,16 @@ export class ArchiveSearch {
     if (entries.some((entry) => entry === null)) return;
     const terms = entries.map((entry) => ({
       postings: entry.postings, chunks: entry.chunks, next: 0, keys: new Set(),
-      frontier: entry.chunks.length ? -1 : Infinity,
+      frontier: entry.chunks.length ? entry.first.last : Infinity,
     }));
     const key = (p) => `${p.issue}|${p.section}|${p.position}`;
     let done = 0;  // postings of the first word looked at
     let last = null;
     for (;;) {
-      // Load the next chunk of every term that holds the others back.
-      const behind = Math.min(...terms.map((t) => t.frontier));
-      await Promise.all(terms.filter((t) => t.frontier === behind && t.next < t.chunks.length).map(async (t) => {
-        const chunk = t.chunks[t.next++];
-        t.postings.push(...decodePostings(await this.file(chunk.name)));
-        t.frontier = t.next < t.chunks.length ? chunk.last : Infinity;
-      }));
       for (const t of terms.slice(1)) {
         for (let i = t.keys.size; i < t.postings.length; ++i) t.keys.add(key(t.postings[i]));
       }
+      // Every posting of the issues up to here is known for every word.
       const upTo = Math.min(...terms.map((t) => t.frontier));
       const batch = [];
       const first = terms[0].postings;
@@ -195,6 +195,12 @@ export class ArchiveSearch {
       }
       if (batch.length) yield batch;
       if (upTo === Infinity) return;
+      // The next chunk of every word that holds the others back.
+      await Promise.all(terms.filter((t) => t.frontier === upTo).map(async (t) => {
+        const chunk = t.chunks[t.next++];
+        t.postings.push(...decodePostings(await this.file(chunk.name)));
+        t.frontier = t.next < t.chunks.length ? chunk.last : Infinity;
+      }));
     }
   }
 

@@ -129,9 +129,9 @@ test('a search finds each word in its own issue at its line, and the link opens 
       }]);
     }
     // A phrase that goes on from one line to the next.
+    assert.deepEqual(await search(page, 'mongoose velvet'), []);
     const phrase = await search(page, 'velvet mongoose');
     assert.deepEqual(phrase.map((hit) => [hit.issue, hit.place]), [['bandicoot.dat', 'article:10']]);
-    assert.deepEqual(await search(page, 'mongoose velvet'), []);
 
     // The link opens the reader on that line: the viewer's status says so.
     await page.click('#results a');

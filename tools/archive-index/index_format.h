@@ -9,7 +9,8 @@
 //                    are h, in byte order, each: varint length, the term,
 //                    varint postings, varint chunks; no chunks: varint bytes
 //                    and the postings themselves; else per chunk: varint last
-//                    issue id in it, varint bytes (chunk k is c/<hash>-<k>.bin)
+//                    issue id in it, varint bytes, then chunk 0's postings
+//                    (chunk k > 0 is c/<hash>-<k>.bin)
 //   c/<hash>-<k>.bin the k-th chunk of a frequent term's postings (<hash>: the
 //                    term's 32-bit hash in 8 hex digits)
 //   t/<id>.txt       the issue's lines as the viewer shows them, UTF-8, one a

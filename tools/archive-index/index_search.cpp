@@ -64,12 +64,20 @@ bool postings_of(Reader& reader, uint32_t shards, const std::string& term, std::
             if (match && !decode_list(std::string_view(shard).substr(pos, bytes), out)) return error = damaged, false;
             pos += bytes;
         } else {
+            uint64_t first_bytes = 0;
             for (uint64_t k = 0; k < chunks; ++k) {
                 uint64_t last = 0, bytes = 0;
                 if (!get_varint(shard, pos, last) || !get_varint(shard, pos, bytes)) return error = damaged, false;
+                if (k == 0) first_bytes = bytes;
+            }
+            if (pos + first_bytes > shard.size()) return error = damaged, false;
+            if (match && !decode_list(std::string_view(shard).substr(pos, first_bytes), out))
+                return error = damaged, false;
+            pos += first_bytes;
+            for (uint64_t k = 1; k < chunks && match; ++k) {
                 std::string chunk;
-                if (match && !reader.read(chunk_name(hash, static_cast<uint32_t>(k)), chunk, error)) return false;
-                if (match && !decode_list(chunk, out)) return error = reader.folder + ": a chunk is damaged", false;
+                if (!reader.read(chunk_name(hash, static_cast<uint32_t>(k)), chunk, error)) return false;
+                if (!decode_list(chunk, out)) return error = reader.folder + ": a chunk is damaged", false;
             }
         }
         if (match) return true;

@@ -216,13 +216,16 @@ bool IndexWriter::write_shards_of(uint32_t bucket, std::string& error) {
                 chunks.emplace_back(postings[i - 1].issue, encode_postings(postings, begin, i));
                 begin = i;
             }
+            // The first chunk lies in the shard itself: a query's first
+            // results need no second download.
             put_varint(out, chunks.size());
             const uint32_t hash = term_hash(term);
             for (uint32_t k = 0; k < chunks.size(); ++k) {
                 put_varint(out, chunks[k].first);
                 put_varint(out, chunks[k].second.size());
-                if (!put_file(chunk_name(hash, k), chunks[k].second, error)) return false;
+                if (k > 0 && !put_file(chunk_name(hash, k), chunks[k].second, error)) return false;
             }
+            out += chunks[0].second;
         }
         stats_.largest_shard = std::max<uint64_t>(stats_.largest_shard, out.size());
         if (!put_file(shard_name(shard), out, error)) return false;
