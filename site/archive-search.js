@@ -1,6 +1,7 @@
 // The archive's search, in the browser: the index that `vorel-issue site`
 // builds at build time (its files: tools/archive-index/index_format.h) is
-// read a shard at a time, and a frequent word's postings a chunk at a time,
+// read a shard at a time, and a frequent word's postings a chunk at a time
+// (the first chunk lies in the shard),
 // so a query downloads only what its words need. Words are cut and
 // lower-cased exactly as the index writer cuts them
 // (tools/archive-index/search_terms.cpp).

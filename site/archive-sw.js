@@ -13,8 +13,8 @@ self.archiveResponse = async (request) => {
   try {
     return await fetch(request);
   } catch (error) {
-    const cache = await caches.open(kArchiveCache);
-    const kept = await cache.match(request, { ignoreSearch: true });
+    // (Matching does not make the cache where there is none.)
+    const kept = await caches.match(request, { cacheName: kArchiveCache, ignoreSearch: true });
     if (kept) return kept;
     throw error;
   }

@@ -6,7 +6,7 @@
 import { ArchiveSearch, placeName } from './archive-search.js';
 import { kSectionTitles } from './issue-facts.js';
 
-const kFirstResults = 20;
+const kFirstResults = 10;
 
 // `archive`: the URL of the archive's folder; `list` the <ol> to fill;
 // `say(text)` reports progress.

@@ -28,8 +28,12 @@
 #include <string_view>
 
 inline constexpr int kIndexFormat = 1;
-// A term with more postings than this goes into chunk files of about this
-// many postings each (ending at an issue's end), loaded one at a time.
+// A term with more postings than kFirstChunkPostings is cut into chunks,
+// each ending at an issue's end: the first of about that many postings,
+// kept in the shard (a query's first results come with the shard), the
+// others of about kChunkPostings, in files of their own, loaded one at a
+// time as a query needs them.
+inline constexpr uint32_t kFirstChunkPostings = 1024;
 inline constexpr uint32_t kChunkPostings = 4096;
 // Issue ids per issues/<k>.json.
 inline constexpr uint32_t kIssuePage = 256;

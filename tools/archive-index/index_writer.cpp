@@ -20,7 +20,7 @@ namespace {
 
 constexpr size_t kBucketBuffer = 32 * 1024;
 constexpr uint32_t kMaxBuckets = 256;
-constexpr uint64_t kTextPerShard = 24 * 1024;
+constexpr uint64_t kTextPerShard = 16 * 1024;
 constexpr uint32_t kMaxShards = 4096;
 const char* const kSubfolders[] = {"s", "c", "t", "issues"};
 
@@ -199,7 +199,7 @@ bool IndexWriter::write_shards_of(uint32_t bucket, std::string& error) {
             put_varint(out, term.size());
             out += term;
             put_varint(out, postings.size());
-            if (postings.size() <= kChunkPostings) {
+            if (postings.size() <= kFirstChunkPostings) {
                 put_varint(out, 0);
                 const std::string list = encode_postings(postings, 0, postings.size());
                 put_varint(out, list.size());
@@ -211,8 +211,8 @@ bool IndexWriter::write_shards_of(uint32_t bucket, std::string& error) {
             std::vector<std::pair<uint32_t, std::string>> chunks;
             size_t begin = 0;
             for (size_t i = 1; i <= postings.size(); ++i) {
-                if (i < postings.size() && (i - begin < kChunkPostings || postings[i].issue == postings[i - 1].issue))
-                    continue;
+                const size_t size = chunks.empty() ? kFirstChunkPostings : kChunkPostings;
+                if (i < postings.size() && (i - begin < size || postings[i].issue == postings[i - 1].issue)) continue;
                 chunks.emplace_back(postings[i - 1].issue, encode_postings(postings, begin, i));
                 begin = i;
             }

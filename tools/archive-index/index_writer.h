@@ -27,7 +27,7 @@ struct IndexStats {
 };
 
 // The shard count for an archive whose sections hold `text_bytes` bytes in
-// all: about 24 KB of text per shard, a power of two up to 4096. An earlier
+// all: about 16 KB of text per shard, a power of two up to 4096. An earlier
 // build's count is kept while it is within a factor of two of that, so that
 // adding an issue rewrites only the shards it touches.
 uint32_t choose_shard_count(uint64_t text_bytes, uint32_t previous);
