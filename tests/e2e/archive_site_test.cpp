@@ -79,10 +79,11 @@ TEST_F(ArchiveSite, AddingAnIssueRewritesOnlyWhatItMust) {
         if (!before.contains(name) || before.at(name) != inode) changed.insert(name);
     const std::set<std::string> expected = {
         "reader/issue3.dat", "covers/issue3.dat.png", "html/issue3.dat/index.html", "html/issue3.dat/title.png",
+        "epub/issue3.dat.epub",
         "search/t/2.txt", "search/s/000.bin", "search/issues/0.json", "search/meta.json",
         "index.html", "archive.json"};
     EXPECT_EQ(changed, expected);
-    EXPECT_EQ(after.size(), before.size() + 5);
+    EXPECT_EQ(after.size(), before.size() + 6);
 
     // All three are on the shelf, and each word is found in its own issue.
     const auto search = tool({"search", "out", "capybara"});

@@ -7,8 +7,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iostream>
+#include <filesystem>
 #include <map>
+#include <set>
 #include <regex>
 
 #include "common/issue_format/archive_layout.h"
@@ -18,6 +21,7 @@
 #include "tools/archive-index/index_writer.h"
 #include "tools/archive-index/search_terms.h"
 #include "tools/files/file_io.h"
+#include "tools/vorel-issue/epub_edition.h"
 #include "tools/vorel-issue/issue_file.h"
 #include "tools/vorel-issue/issue_html.h"
 #include "tools/vorel-issue/title_maker.h"
@@ -106,6 +110,7 @@ public:
 
 private:
     bool put(const std::string& name, const std::string& bytes);
+    bool is_no_input(const std::string& path);
     void existing_issues();
     bool take_input(const std::string& path);
     std::string name_for(const std::string& path, uint16_t number);
@@ -120,6 +125,8 @@ private:
     std::vector<std::string> web_files_;
     std::vector<std::string> taken_;  // names given to this run's inputs
     std::vector<std::pair<std::string, uint64_t>> files_;  // every file, for keeping offline
+    std::set<std::pair<dev_t, ino_t>> input_files_;
+    std::set<std::string> input_places_;
     std::string error_;
 };
 
@@ -132,7 +139,27 @@ bool Archive::put(const std::string& name, const std::string& bytes) {
         static_cast<size_t>(status.st_size) == bytes.size() && read_whole_file(path, old, ignored) && old == bytes)
         return true;
     ++report_.written;
-    return check_output_is_no_input(path, inputs_, error_) && write_file_atomically(path, bytes, error_);
+    return is_no_input(path) && write_file_atomically(path, bytes, error_);
+}
+
+// check_output_is_no_input's rule, against every input at once: the same
+// file under any name, or for an output still to be made, the same place.
+bool Archive::is_no_input(const std::string& path) {
+    if (input_files_.empty() && !inputs_.empty()) {
+        for (const std::string& input : inputs_) {
+            struct stat status {};
+            if (stat(input.c_str(), &status) == 0) input_files_.insert({status.st_dev, status.st_ino});
+            std::error_code ignored;
+            input_places_.insert(std::filesystem::weakly_canonical(input, ignored).string());
+        }
+    }
+    struct stat status {};
+    std::error_code ignored;
+    const bool same = stat(path.c_str(), &status) == 0
+                          ? input_files_.contains({status.st_dev, status.st_ino})
+                          : input_places_.contains(std::filesystem::weakly_canonical(path, ignored).string());
+    if (same) error_ = path + " is the same file as an input; give another output folder";
+    return !same;
 }
 
 // The issues an earlier build put into the archive, from its index.
@@ -226,6 +253,16 @@ bool Archive::issue_outputs(uint32_t id, IndexWriter& index) {
         !put(folder + "/title.png", title_png) || !put(folder + "/index.html", issue_html(report, edition)))
         return false;
 
+    // The e-book's date: when the issue came into the archive (its copy
+    // there is rewritten only when the issue changes).
+    struct stat status {};
+    stat((command_.output + "/" + kReaderFolder + "/" + issue.name).c_str(), &status);
+    char modified[32];
+    std::strftime(modified, sizeof modified, "%Y-%m-%dT%H:%M:%SZ", std::gmtime(&status.st_mtime));
+    std::string epub;
+    if (!epub_bytes(report, EpubEdition{modified}, epub, error_) || !put("epub/" + issue.name + ".epub", epub))
+        return false;
+
     std::array<std::vector<LaidOutLine>, kSectionCount> sections;
     for (int s = 0; s < kSectionCount; ++s) {
         sections[s] = lay_out_section_lines(report.sections[s].bytes);
@@ -287,7 +324,8 @@ std::string Archive::shelf_page(uint64_t bytes) const {
                     html_escaped(issue.headings[s]) + "</li>\n";
         html += "</ul>\n<p class=\"editions\"><a href=\"html/" + name + "/\">Web page<span class=\"visually-hidden\"> of issue #" +
                 number + "</span></a> <a href=\"" + kReaderFolder + "/" + name +
-                "\" download>Issue file<span class=\"visually-hidden\"> of issue #" + number + "</span></a></p>\n</li>\n";
+                "\" download>Issue file<span class=\"visually-hidden\"> of issue #" + number + "</span></a> <a href=\"epub/" + name +
+                ".epub\" download>E-book<span class=\"visually-hidden\"> of issue #" + number + "</span></a></p>\n</li>\n";
     }
     html += "</ul>\n</main>\n</body>\n</html>\n";
     return html;
@@ -311,7 +349,7 @@ int Archive::build() {
         return 1;
     }
     for (const std::string& sub : {std::string(), std::string("/") + kReaderFolder, std::string("/html"),
-                                   std::string("/covers")})
+                                   std::string("/covers"), std::string("/epub")})
         if (!make_folder(out + sub, error_)) return std::cerr << "vorel-issue: " << error_ << "\n", 1;
     existing_issues();
     // The browser edition, once for the whole archive, and the shelf's files.
