@@ -14,7 +14,7 @@ work=${VOREL_BENCH_DIR:-/tmp/vorel-archive-bench}
 seed=37
 cmake --build build -j"${JOBS:-3}" --target vorel-issue vorel-generate-archive > /dev/null
 [ -f build-web/site/archive-search.js ] || bash scripts/build-web.sh
-(cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
+[ -d tests/browser/node_modules/playwright-core ] || (cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
 mkdir -p "$work"
 for n in ${sizes[*]}; do
   issues="$work/issues-$n"

@@ -110,6 +110,10 @@ test('the shelf lists the issues in order with their covers and first headings',
   await page.$$eval('img', (images) => Promise.all(images.map((image) => image.decode())));
   const sizes = await page.$$eval('.shelf img', (images) => images.map((image) => [image.naturalWidth, image.naturalHeight]));
   assert.deepEqual(sizes, [[160, 100], [160, 100], [160, 100]]);
+  // Each issue's web page, issue file and e-book are there.
+  const links = await page.$$eval('.shelf .editions a', (anchors) => anchors.map((a) => a.getAttribute('href')));
+  assert.deepEqual(links.slice(0, 3), ['html/aardvark.dat/', 'reader/aardvark.dat', 'epub/aardvark.dat.epub']);
+  for (const link of links) assert.equal((await page.request.get(`${site.url}${link}`)).status(), 200, link);
   // The keyboard reaches the search and each issue's link.
   await page.keyboard.press('Tab');
   assert.equal(await page.evaluate(() => document.activeElement.id), 'search-text');
@@ -137,6 +141,7 @@ test('a search finds each word in its own issue at its line, and the link opens 
     await page.click('#results a');
     const shown = await waitForPlace(page, 1, 10);
     assert.match(shown.rows[24], /Line: 10\//);
+    assert.ok(shown.rows.some((row) => row.includes('The quiet velvet')), shown.rows.join('\n'));
     // Its find box searches the whole archive.
     await page.fill('#find-text', 'capybara');
     await page.press('#find-text', 'Enter');
@@ -146,6 +151,7 @@ test('a search finds each word in its own issue at its line, and the link opens 
     await page.click('#archive-results a');
     const other = await waitForPlace(page, 3, 7);
     assert.match(other.rows[24], /Line: 7\//);
+    assert.ok(other.rows.some((row) => row.includes('Here the capybara is.')), other.rows.join('\n'));
     // The web page opens at the same anchor.
     const html = await newPage(context, `${site.url}html/bandicoot.dat/#newsletter:40`);
     assert.equal(await html.evaluate(() => document.querySelector(':target')?.textContent), 'Here the bandicoot is.');
@@ -153,6 +159,7 @@ test('a search finds each word in its own issue at its line, and the link opens 
     await context.close();
   });
 
+// Last: it stops the server.
 test('kept for offline, the shelf, a search and an issue work with the network cut', { timeout: 300000 }, async () => {
   const context = await browser.newContext();
   const page = await newPage(context, site.url);
@@ -162,12 +169,23 @@ test('kept for offline, the shelf, a search and an issue work with the network c
     document.getElementById('offline-status').textContent), null, { timeout: kHangMs });
   assert.equal(await page.evaluate(() => document.getElementById('offline-progress').value), 1);
 
+  // Nothing from the browser's own HTTP cache: what works now comes from
+  // the kept archive.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.clearBrowserCache');
+  // The network cut: the server is gone (the page's offline switch does not
+  // reach a service worker's own requests), and the page is offline too.
+  site.close();
+  await new Promise((resolve) => setTimeout(resolve, 500));
   await context.setOffline(true);
   await page.reload();
   assert.deepEqual((await search(page, 'bandicoot')).map((hit) => hit.place), ['newsletter:40']);
   await page.click('#results a');
   const shown = await waitForPlace(page, 2, 40);
   assert.match(shown.rows[24], /Line: 40\//);
+  assert.ok(shown.rows.some((row) => row.includes('Here the bandicoot is.')), shown.rows.join('\n'));
+  // The browser edition's own worker answers there, with the archive's part.
+  assert.match(await page.evaluate(() => navigator.serviceWorker.controller?.scriptURL), /\/reader\/sw\.js$/);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
