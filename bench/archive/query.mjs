@@ -3,7 +3,8 @@
 // on Chromium DevTools' "Slow 4G" profile (562.5 ms latency, 180,000 bytes/s
 // down, 84,375 up): the shelf loads, then the query is typed; printed are
 // the time from the search's submit to the first result in the page's list and the bytes of the
-// index's files it downloaded. Words are picked from the archive's own
+// index's files it downloaded for the first page of results and their
+// snippets. Words are picked from the archive's own
 // lines: the most frequent, one of middle frequency, a rare one and a
 // phrase of two words.
 // Usage: node bench/archive/query.mjs ARCHIVE
@@ -80,6 +81,9 @@ try {
       /is in no issue/.test(document.getElementById('search-status').textContent), null, { timeout: 600000 });
     const first = Math.round(await page.evaluate(() => window.vorelFirstResult ?? NaN));
     await page.waitForFunction(() => /found|failed/.test(document.getElementById('search-status').textContent),
+      null, { timeout: 600000 });
+    // The first page's snippets too.
+    await page.waitForFunction(() => [...document.querySelectorAll('#results q')].every((q) => q.textContent),
       null, { timeout: 600000 });
     await page.waitForTimeout(200);
     let bytes = 0;
