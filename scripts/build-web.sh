@@ -43,6 +43,10 @@ cp "$poster_dir/poster.png" "$site/poster.png"
 # What the page reads back from storage is checked there; an issue is
 # fetched no further than an issue can be.
 cp site/stored-data.js site/issue-download.js "$site/"
+# What an archive of issues adds (vorel-issue site): its shelf, its search
+# and its offline copy; the page loads them only inside an archive.
+cp site/shelf.js site/shelf.css site/archive-search.js site/search-results.js site/archive-find.js \
+  site/archive-sw.js site/archive-offline.js "$site/"
 # The app's icons (the manifest and the page name them): the desktop's icon
 # and its web sizes, all made by packaging/icons/make-icons.sh.
 cp packaging/icons/vorel-digest.svg "$site/icon.svg"

@@ -893,6 +893,9 @@ function main() {
   const reader = { seek: seekPlace, readAt, onSeekEnded: (listener) => seekListeners.add(listener) };
   installFind({ issue, reader, loadIssue: () => loadIssueOnce() });
   installPlaceLinks({ issue, reader, loadIssue: () => loadIssueOnce() });
+  // Opened from an archive's shelf: the find box searches every issue too.
+  const archive = new URLSearchParams(location.search).get('archive');
+  if (archive !== null) import('./archive-find.js').then((module) => module.installArchiveFind(archive));
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
     showMessage('This browser cannot run the magazine: it needs WebAssembly, which is ' +
       'missing or turned off.');

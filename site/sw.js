@@ -17,6 +17,10 @@
 // asking the server only whether they are still current (a revalidation,
 // answered without the file), so a first visit transfers the site once.
 
+// Inside an archive of issues, what is not this build's own may have been
+// kept for offline with the archive (archive-sw.js).
+importScripts('archive-sw.js');
+
 const kBuild = '@BUILD@';
 const kFiles = /* @FILES@ */ [];  // [name, the first 128 bits of its SHA-256 in hex]
 const kCachePrefix = 'vorel-digest-';
@@ -183,6 +187,6 @@ self.addEventListener('fetch', (event) => {
     const cache = await cacheOfPage(event.clientId);
     const cached = isPage ? await cache.match('index.html') : await cache.match(request, { ignoreSearch: true });
     // Anything else (an issue linked next to the page) comes from the server.
-    return cached || fetch(request);
+    return cached || self.archiveResponse(request);
   })());
 });

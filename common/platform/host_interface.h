@@ -27,6 +27,7 @@ struct HostOptions {
     std::string trace_path;  // --trace FILE
     int32_t pace = -1;  // --pace N: retraces per animation pass, 0 unpaced; -1 default
     std::string data_path;  // --data PATH: the host file behind the program's data file
+    std::string archive_path{};  // --archive DIR: --data NAME is DIR's issue file NAME
     // Without --data and with no data file in the current folder: the one
     // installed with the program (empty: none, as for a program not installed).
     std::string installed_data_path;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/issue_format/archive_layout.h"
 #include "common/platform/backend.h"
 #include "common/platform/program.h"
 #include "common/platform/session.h"
@@ -26,6 +27,9 @@ void declare_platform_options(OptionList& list, HostOptions& options, const Prog
                       " in the current folder,\nelse the one installed with the program" +
                       (options.installed_data_path.empty() ? std::string() : ":\n" + options.installed_data_path) + ")",
                   options.data_path);
+        list.text("--archive", "DIR",
+                  "an archive that vorel-issue site wrote: --data names an\nissue file in it (as vorel-issue search prints them)",
+                  options.archive_path);
         // The host reads the place off the screen (host/place) and says so
         // when the value names no place: a link that no longer fits is
         // ignored, never a reason not to start.
@@ -135,6 +139,9 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
         std::fprintf(stderr, "%s: %s (see --help)\n", info.name, error.c_str());
         return 2;
     }
+    // An issue of an archive by its name there.
+    if (!options.archive_path.empty() && !options.data_path.empty() && options.data_path.find('/') == std::string::npos)
+        options.data_path = options.archive_path + "/" + kArchiveIssueFolder + "/" + options.data_path;
     for (Backend* backend : backends) {
         if (!backend->check_options(error)) {
             std::fprintf(stderr, "%s: %s\n", info.name, error.c_str());

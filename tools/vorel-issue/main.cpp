@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,8 +16,11 @@
 #include "common/platform/types.h"
 #include "host/png/png_io.h"
 #include "reader/graphics/palette_control.h"
+#include "common/issue_format/archive_layout.h"
+#include "tools/archive-index/index_search.h"
 #include "tools/cli/tool_cli.h"
 #include "tools/files/file_io.h"
+#include "tools/vorel-issue/archive_site.h"
 #include "tools/vorel-issue/issue_file.h"
 #include "tools/vorel-issue/build_cli.h"
 #include "tools/vorel-issue/epub_edition.h"
@@ -83,6 +87,12 @@ const char* const kHtmlDescription =
 
 const std::array<const char*, kSectionCount> kSectionOptions = {"--article", "--newsletter", "--memberlist"};
 const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "newsletter.txt", "memberlist.txt"};
+
+std::string lower_name(std::string_view name) {
+    std::string out(name);
+    for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return out;
+}
 
 int failure(const std::string& message) {
     std::cerr << "vorel-issue: " << message << "\n";
@@ -330,6 +340,55 @@ int run_html(const HtmlEditionRequest& request) {
     return kExitOk;
 }
 
+// --- site and search -----------------------------------------------------
+
+const char* const kSiteDescription =
+    "Writes a static archive of issues into OUT, for any web host: a shelf page\n"
+    "(index.html) with each issue's cover, number and first headings; the\n"
+    "browser edition once for all of them (from --web, the folder that\n"
+    "scripts/build-web.sh builds), with every issue file beside it; each\n"
+    "issue's web page; one search over every line of every issue, split into\n"
+    "files that a search loads as it needs them; and the offline copy of the\n"
+    "whole archive on request. An ISSUE may be a folder of issue files. Issues\n"
+    "already in OUT stay; files whose contents are already there are left\n"
+    "alone. A file that is no issue is named and skipped (exit code 1).\n"
+    "docs/archive.md describes the archive.";
+
+const char* const kSearchDescription =
+    "Finds the words (one, or several one after the other, across the lines of\n"
+    "a paragraph) in every issue of an archive that 'site' wrote, and prints\n"
+    "one line per place: the issue file, its number, the section and line as\n"
+    "the reader's --goto takes them, and the line's text. Exit code 0 when\n"
+    "something is found, 1 otherwise.";
+
+int run_site(const SiteCommand& command) {
+    SiteReport report;
+    const int code = build_site(command, report);
+    if (code == kExitOk || report.issues > 0)
+        std::cout << command.output << ": " << report.issues << (report.issues == 1 ? " issue" : " issues") << " ("
+                  << report.added << " new, " << report.skipped << " skipped), " << report.files << " files, "
+                  << report.written << " written, " << report.index_files << " in the search index\n";
+    if (report.skipped > 0)
+        std::cerr << "vorel-issue: " << report.skipped << (report.skipped == 1 ? " file was" : " files were")
+                  << " not taken into the archive\n";
+    return code;
+}
+
+int run_search(const std::string& archive, const std::vector<std::string>& words) {
+    std::string query, error;
+    for (const std::string& word : words) query += word + " ";
+    std::vector<SearchHit> hits;
+    if (!search_index(archive + "/search", query, hits, error)) return failure(error);
+    for (const SearchHit& hit : hits)
+        std::cout << archive << "/" << kArchiveIssueFolder << "/" << hit.issue_name << "\t#" << hit.number << "\t"
+                  << lower_name(section_title(hit.section - 1)) << ":" << hit.line << "\t" << hit.text << "\n";
+    if (hits.empty()) {
+        std::cerr << "vorel-issue: not found in " << archive << "\n";
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
 // --- epub ----------------------------------------------------------------
 
 const char* const kEpubDescription =
@@ -554,6 +613,21 @@ int main(int argc, char** argv) {
         ->capture_default_str()
         ->type_name("N");
 
+    SiteCommand site;
+    CLI::App* site_command = app.add_subcommand("site", kSiteDescription);
+    site_command->add_option("OUT", site.output, "The archive's folder; made if missing")->required();
+    site_command->add_option("ISSUE", site.inputs, "Issue files, or folders of them")->required();
+    site_command->add_option("--web", site.web, "The built browser edition")
+        ->required()
+        ->check(CLI::ExistingDirectory)
+        ->type_name("DIR");
+
+    std::string search_archive;
+    std::vector<std::string> search_words;
+    CLI::App* search_command = app.add_subcommand("search", kSearchDescription);
+    search_command->add_option("ARCHIVE", search_archive, "The archive's folder")->required();
+    search_command->add_option("WORDS", search_words, "What to find")->required();
+
     if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
     if (title_command->parsed()) return run_title(title);
     if (build_command->parsed()) return run_build(build);
@@ -561,6 +635,8 @@ int main(int argc, char** argv) {
     if (info_command->parsed() && info_path.empty()) return usage_error(*info_command, "FILE is required");
     if (info_command->parsed()) return run_info(info_path);
     if (html_command->parsed()) return run_html(html);
+    if (site_command->parsed()) return run_site(site);
+    if (search_command->parsed()) return run_search(search_archive, search_words);
     if (epub_command->parsed()) return run_epub(epub_input, epub_output);
     return run_extract(extract_path, extract_directory, extract_force);
 }
