@@ -749,7 +749,6 @@ for (const [id, action] of [['fullscreen', toggleFullscreen], ['screenshot', sav
 function main() {
   performance.mark('vorel:page started');
   document.getElementById('max-issue-size').textContent = `${groupedDigits(kMaxIssueBytes)} bytes`;
-  startReading();
   startLayout(pageApi);
   startKeypad(pageApi);
   startTouch(pageApi);
@@ -773,6 +772,7 @@ function main() {
     },
   };
   const reader = { seek: seekPlace, readAt, onSeekEnded: (listener) => seekListeners.add(listener) };
+  startReading({ issue, reader });
   installFind({ issue, reader, loadIssue: () => loadIssueOnce() });
   installPlaceLinks({ issue, reader, loadIssue: () => loadIssueOnce() });
   if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {

@@ -82,7 +82,7 @@ const char* const kStyle =
     "    padding-left: calc(var(--body) * 1ch); text-indent: calc((var(--indent) - var(--body)) * 1ch); }\n"
     "  .doc h3 { font: inherit; color: #55ffff; padding-left: calc(var(--indent) * 1ch); text-indent: 0; }\n"
     "  .doc .heading .deco { display: inline; }\n"
-    "  .doc .items { padding: 0; text-indent: 0; }\n"
+    "  .doc .items { padding: 0; margin: 0; text-indent: 0; white-space: normal; }\n"
     "  .doc .item { padding-left: calc(var(--indent) * 1ch); text-indent: 0; gap: 0; }\n"
     "  .doc .marker { width: calc((var(--body) - var(--indent)) * 1ch); }\n"
     "  .doc .pre { font: inherit; padding: 0 0 0 calc(var(--indent) * 1ch); text-indent: 0; }\n"
