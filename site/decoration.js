@@ -8,9 +8,12 @@ const kDrawing = /[\u2500-\u259f]/;
 const kDrawingRuns = /[\u2500-\u259f]+/g;
 
 function decorationName(row) {
-  if (/[\u2500-\u257f]/.test(row.replace(/[─═]/g, ''))) return 'frame';
-  if (/[░▒▓]/.test(row)) return 'shading';
-  if (/[\u2580-\u259f]/.test(row)) return 'bar';
+  const drawn = row.replace(/\s+/g, '');
+  if (/[\u2500-\u257f]/.test(drawn.replace(/[─═]/g, ''))) return 'frame';
+  const shaded = /[░▒▓]/.test(drawn);
+  if (!shaded && [...drawn].every((c) => c === drawn[0])) return 'rule';
+  if (shaded) return 'shading';
+  if (/[\u2580-\u259f]/.test(drawn)) return 'drawing';
   return 'rule';
 }
 

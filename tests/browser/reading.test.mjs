@@ -156,3 +156,18 @@ test('find twice while reading reaches the second match and marks it', { timeout
   assert.equal(await page.locator('#reading mark').count(), 1);
   await page.context().close();
 });
+
+test('screen readers hear a row of drawing characters named, not spelled', { timeout: 300000 }, async () => {
+  // A desktop: the picture and its text layer. The article opens with a
+  // double frame: its top edge, then a row of text between its sides.
+  const page = await openPage(browser, `${site.url}#article`);
+  await waitForStatus(page, (s) => s.program === 'reader' && s.mode === kModeText && s.waitingForKey && !s.seeking,
+    'the viewer');
+  const rows = await waitFor(page, () => {
+    const layer = [...document.querySelectorAll('#text-layer .row')];
+    return layer.length === 25 && layer[2].textContent.includes('╔') &&
+      layer.slice(1, 4).map((row) => row.getAttribute('aria-label'));
+  }, 'the article in the text layer');
+  assert.deepEqual(rows, ['rule', 'frame', "F R O S T B Y T E ' 9 5 · A P A R T Y R E P O R T"]);
+  await page.context().close();
+});
