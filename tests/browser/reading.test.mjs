@@ -171,3 +171,25 @@ test('screen readers hear a row of drawing characters named, not spelled', { tim
   assert.deepEqual(rows, ['rule', 'frame', "F R O S T B Y T E ' 9 5 · A P A R T Y R E P O R T"]);
   await page.context().close();
 });
+
+test('A− and A+ set the type from 14 px up, remembered; Copy link is on the smallest screen', { timeout: 300000 },
+  async () => {
+    const page = await openReading([320, 568], '#memberlist');
+    const size = () => page.evaluate(() => parseFloat(getComputedStyle(document.querySelector('#reading .para')).fontSize));
+    assert.equal(await size(), 16);
+    const smaller = page.getByRole('button', { name: 'Smaller text' });
+    await smaller.click();
+    assert.equal(await size(), 14);
+    assert.equal(await smaller.isDisabled(), true, 'never below 14 px');
+    await page.getByRole('button', { name: 'Larger text' }).click();
+    await page.getByRole('button', { name: 'Larger text' }).click();
+    assert.equal(await size(), 18);
+    const copy = await page.locator('#reading').getByRole('button', { name: 'Copy link' }).boundingBox();
+    assert.ok(copy && copy.x >= 0 && copy.y >= 0 && copy.x + copy.width <= 320 && copy.y + copy.height <= 568,
+      `Copy link on the screen: ${JSON.stringify(copy)}`);
+    await page.reload();
+    await waitForStatus(page, (s) => s.program === 'reader' && s.mode === kModeText && s.waitingForKey, 'the viewer');
+    await waitFor(page, () => document.querySelectorAll('#reading .reading-text .para').length > 0, 'the reading view');
+    assert.equal(await size(), 18, 'the size is remembered');
+    await page.context().close();
+  });

@@ -125,6 +125,8 @@ std::string issue_html(const IssueReport& report, const HtmlEdition& edition) {
     html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     html += std::string(kHtmlEditionGenerator) + "\n";
+    // No icon of its own: browsers would ask the folder for a favicon.ico.
+    html += "<link rel=\"icon\" href=\"data:,\">\n";
     html += "<title>Vorel Digest, issue #" + number + "</title>\n";
     html += "<meta name=\"description\" content=\"Issue #" + number +
             " of Vorel Digest, a disk magazine for DOS PCs: its article, newsletter and memberlist.\">\n";
