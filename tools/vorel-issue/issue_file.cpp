@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/issue_format/issue_head_check.h"
 #include "reader/data/builtin_items.h"
 #include "tools/vorel-issue/issue_text.h"
 #include "tools/vorel-issue/reader_layout.h"
@@ -21,24 +22,13 @@ std::string_view section_title(int index) {
 IssueReport examine_issue(std::string_view file) {
     IssueReport report;
     report.file_size = file.size();
-    if (file.size() < static_cast<size_t>(kSignatureBytes)) {
-        report.problems.push_back("the file is " + std::to_string(file.size()) + " bytes, shorter than the " +
-                                  std::to_string(kSignatureBytes) +
-                                  "-byte signature "
-                                  "(the reader stops with run-time error 100)");
-        return report;
-    }
-    report.signature_ok = file.substr(0, kSignatureBytes) == kDataFileSignature;
-    if (!report.signature_ok) {
-        report.problems.push_back(
-            "the signature is not \"Vorel Digest Dat File\" and byte 1Ah "
-            "(the reader says \"Error Loading Vorel.Dat\")");
-        return report;
-    }
-    if (file.size() < static_cast<size_t>(kTitlePictureOffset)) {
-        report.problems.push_back("the file ends inside the " + std::to_string(kDirectoryBytes) +
-                                  "-byte directory "
-                                  "(the reader stops with run-time error 100)");
+    // The head's faults, in their one wording; each but the last ends the
+    // examination.
+    const std::string head_problem = issue_head_problem(file);
+    report.signature_ok = file.size() >= static_cast<size_t>(kSignatureBytes) &&
+                          file.substr(0, kSignatureBytes) == kDataFileSignature;
+    if (!report.signature_ok || file.size() < static_cast<size_t>(kTitlePictureOffset)) {
+        report.problems.push_back(head_problem);
         return report;
     }
     report.has_directory = true;
@@ -47,9 +37,7 @@ IssueReport examine_issue(std::string_view file) {
     if (report.has_picture)
         report.title_picture = file.substr(kTitlePictureOffset, kTitlePictureBytes);
     else
-        report.problems.push_back("the file ends inside the " + std::to_string(kTitlePictureBytes) +
-                                  "-byte title picture "
-                                  "(the reader stops with run-time error 100)");
+        report.problems.push_back(head_problem);
 
     for (int s = 0; s < kSectionCount; ++s) {
         SectionReport& section = report.sections[s];
