@@ -123,7 +123,7 @@ public:
     }
 
 private:
-    // Waiting for a key: a seek under way (--goto) presses its next one.
+    // A poll of an empty keyboard: a seek under way (--goto) presses its next one.
     uint16_t key_for_waiting_program() override { return seeker_.next_key(emulated_pc()); }
 
     void serve(uint64_t now) override {

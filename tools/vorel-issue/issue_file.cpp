@@ -4,6 +4,8 @@
 
 #include "common/issue_format/issue_head_check.h"
 #include "reader/data/builtin_items.h"
+#include "reader/data/menu_frames.h"
+#include "reader/graphics/palette_control.h"
 #include "tools/vorel-issue/issue_text.h"
 #include "tools/vorel-issue/reader_layout.h"
 
@@ -34,10 +36,24 @@ IssueReport examine_issue(std::string_view file) {
     report.has_directory = true;
     report.directory = decode_directory(file.substr(kDirectoryOffset, kDirectoryBytes));
     report.has_picture = file.size() >= static_cast<size_t>(kDataFileHeadBytes);
-    if (report.has_picture)
+    if (report.has_picture) {
         report.title_picture = file.substr(kTitlePictureOffset, kTitlePictureBytes);
-    else
+        // The frame colours change with the menu's highlight: beside the
+        // menu they flash with it.
+        const std::vector<bool>& covered = menu_frames().covered;
+        long stray = 0;
+        for (size_t offset = 0; offset < report.title_picture.size(); ++offset) {
+            const auto colour = static_cast<uint8_t>(report.title_picture[offset]);
+            if (colour >= kFirstFrameEntry && colour <= kLastFrameEntry && !covered[offset]) ++stray;
+        }
+        if (stray > 0)
+            report.problems.push_back("the title picture has " + std::to_string(stray) + " pixel" +
+                                      (stray == 1 ? "" : "s") + " in the menu's frame colours " +
+                                      std::to_string(kFirstFrameEntry) + ".." + std::to_string(kLastFrameEntry) +
+                                      " outside the menu, which change with its highlight");
+    } else {
         report.problems.push_back(head_problem);
+    }
 
     for (int s = 0; s < kSectionCount; ++s) {
         SectionReport& section = report.sections[s];
