@@ -32,7 +32,7 @@ cp site/index.html site/style.css site/page.js site/text-rows.js site/text-layer
 sed -i "s|href=\"favicon.png\"|href=\"data:image/png;base64,$(base64 -w0 site/favicon.png)\"|" "$site/index.html"
 grep -q 'rel="icon" href="data:image/png;base64,' "$site/index.html" || { echo "build-web.sh: the icon is not inline" >&2; exit 1; }
 build/bin/vorel-site-facts > "$site/issue-facts.js"
-cp site/touch.js site/keypad.js site/layout.js site/offline.js site/reading.js site/front.js site/manifest.webmanifest "$site/"
+cp site/touch.js site/keypad.js site/layout.js site/offline.js site/reading.js site/decoration.js site/front.js site/manifest.webmanifest "$site/"
 # The poster the screen's box shows while the programs load: the reader's
 # title, faded in, as the native reader draws it.
 poster_dir=$(mktemp -d)

@@ -866,7 +866,6 @@ for (const [id, action] of [['fullscreen', toggleFullscreen], ['screenshot', sav
 function main() {
   performance.mark('vorel:page started');
   document.getElementById('max-issue-size').textContent = `${groupedDigits(kMaxIssueBytes)} bytes`;
-  startReading();
   startLayout(pageApi);
   startKeypad(pageApi);
   startTouch(pageApi);
@@ -891,6 +890,7 @@ function main() {
     },
   };
   const reader = { seek: seekPlace, readAt, onSeekEnded: (listener) => seekListeners.add(listener) };
+  startReading({ issue, reader });
   installFind({ issue, reader, loadIssue: () => loadIssueOnce() });
   installPlaceLinks({ issue, reader, loadIssue: () => loadIssueOnce() });
   // Opened from an archive's shelf: the find box searches every issue too.

@@ -32,6 +32,7 @@
 // queue of pages passed.
 import { subscribe, currentScreen, kRows, kColumns } from './text-rows.js';
 import { kSectionTitles, kPageFirstRow, kPageRows } from './issue-facts.js';
+import { spokenRow } from './decoration.js';
 
 // The menu's entries, as its picture shows them.
 const kMenuEntries = [...kSectionTitles, 'Exit to DOS'];
@@ -108,6 +109,10 @@ function renderRow(index) {
   const node = rowTexts[index];
   if (element.firstChild !== node || node.nextSibling) element.replaceChildren(node);
   node.nodeValue = text;
+  // A row of drawing characters is named, not spelled (site/decoration.js).
+  const spoken = spokenRow(text);
+  if (spoken !== text) element.setAttribute('aria-label', spoken);
+  else if (element.hasAttribute('aria-label')) element.removeAttribute('aria-label');
 }
 
 function showRows(rows) {
@@ -152,7 +157,7 @@ function announcement(screen) {
   const last = lastAnnounced;
   if (screen.place) {
     const { title, top, last: lastTop, section } = screen.place;
-    const topLine = (screen.rows[kFirstPageRow] || '').trim();
+    const topLine = spokenRow((screen.rows[kFirstPageRow] || '').trim());
     if (section !== last.section) return `${title}, line ${top} of ${lastTop}. ${topLine}`;
     if (top !== last.top) return `Line ${top} of ${lastTop}: ${topLine}`;
     return '';
@@ -190,7 +195,7 @@ function announce() {
 export function readPage() {
   catchUp();
   const screen = currentScreen();
-  const lines = screen.place ? pageLines(screen.rows) : screen.rows.map((row) => row.trimEnd());
+  const lines = (screen.place ? pageLines(screen.rows) : screen.rows.map((row) => row.trimEnd())).map(spokenRow);
   say(lines.filter((line) => line.trim() !== '').join('\n') || 'The screen shows no text.');
 }
 

@@ -12,7 +12,8 @@
 //     Protocol, Performance.getMetrics TaskDuration);
 //   - on a phone (mobile emulation, 390x844): the delay from a tap to the
 //     program taking its key, and the CPU share while the reading view
-//     follows paging, beside the desktop's picture paging alike.
+//     follows paging and while it is scrolled by swipes, beside the
+//     desktop's picture paging alike.
 // Usage: node bench/web/measure.mjs [--phone]   (bench/web/measure.sh builds
 // first; --phone: the size and the phone's figures only)
 import fs from 'node:fs';
@@ -92,27 +93,12 @@ async function phoneFigures(server, browser, site) {
   await waitForStatus(page, (s) => s.mode === 0x03 && s.waitingForKey, 'the viewer');
   await page.waitForSelector('#reading:not([hidden])');
   const buttons = [];
-  const swipes = [];
   for (let i = 0; i < 10; ++i) {
     buttons.push(await delay(() => page.getByRole('button', { name: i % 2 ? 'PgUp' : 'PgDn', exact: true }).tap()));
     await page.waitForTimeout(300);
   }
-  const area = await page.locator('#reading').boundingBox();
-  const x = area.x + area.width / 2;
-  const y = area.y + area.height / 2;
-  for (let i = 0; i < 10; ++i) {
-    const [from, to] = i % 2 ? [y - 100, y + 100] : [y + 100, y - 100];
-    swipes.push(await delay(async () => {
-      // Dispatched as it comes, with the events' own time stamps.
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y: from }] });
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: to }] });
-      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-    }));
-    await page.waitForTimeout(300);
-  }
   const ms = (values) => `median ${median(values).toFixed(1)} ms, longest ${Math.max(...values).toFixed(1)} ms`;
-  console.log(`tap to key taken: the intro ${tapIntro.toFixed(1)} ms; keys on the screen ${ms(buttons)}; ` +
-    `swipes ${ms(swipes)}`);
+  console.log(`tap to key taken: the intro ${tapIntro.toFixed(1)} ms; keys on the screen ${ms(buttons)}`);
 
   // Paging back and forth, a page every half second.
   let forward = true;
@@ -126,6 +112,21 @@ async function phoneFigures(server, browser, site) {
   console.log(`CPU share of one core over ${kSeconds} s       chromium   page main thread`);
   await cpuShare(server, page, cdp, 'phone: reading view, paging', () =>
     page4(page, (ahead) => page.getByRole('button', { name: ahead ? 'PgDn' : 'PgUp', exact: true }).tap()));
+  // The reading view scrolls natively: a swipe every half second, four
+  // down and four back up, each with the browser's momentum.
+  const area = await page.locator('#reading .reading-text').boundingBox();
+  const x = area.x + area.width / 2;
+  const y = area.y + area.height / 2;
+  step = 0;
+  await cpuShare(server, page, cdp, 'phone: reading view, scrolling', () =>
+    page4(page, async (ahead) => {
+      const [from, to] = ahead ? [y + 150, y - 150] : [y - 150, y + 150];
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y: from }] });
+      for (let i = 1; i <= 5; ++i) {
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: from + (to - from) * i / 5 }] });
+      }
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }));
   await context.close();
 
   const desk = await browser.newContext({ viewport: { width: 1024, height: 800 } });

@@ -6,5 +6,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 if [ "${1:-}" != --no-build ]; then bash scripts/build-web.sh; fi
-(cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
+(cd tests/browser && ELECTRON_SKIP_BINARY_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
 node bench/web/measure.mjs

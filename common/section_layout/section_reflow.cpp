@@ -421,22 +421,26 @@ int block_of_line(const std::vector<ReflowBlock>& blocks, int line) {
 }
 
 std::string decoration_name(std::string_view utf8_decoration) {
-    bool corners = false, shades = false, blocks = false, lines = false, plain = false;
+    bool corners = false, shades = false, blocks = false, drawn = false, one_character = true;
+    char32_t first = 0;
     size_t pos = 0;
     while (pos < utf8_decoration.size()) {
         const std::optional<char32_t> c = next_utf8(utf8_decoration, pos);
-        if (!c) continue;
-        if (*c == U'─' || *c == U'═') lines = true;
-        else if (*c >= 0x2500 && *c <= 0x257F) corners = true;
+        if (!c || *c == ' ') continue;
+        drawn = true;
+        if (first == 0) first = *c;
+        one_character = one_character && *c == first;
+        if (*c == U'─' || *c == U'═') continue;
+        if (*c >= 0x2500 && *c <= 0x257F) corners = true;
         else if (*c >= 0x2591 && *c <= 0x2593) shades = true;
         else if (*c >= 0x2580 && *c <= 0x259F) blocks = true;
-        else if (*c != ' ') plain = true;
     }
+    if (!drawn) return "";
     if (corners) return "frame";
+    if (one_character && !shades) return "rule";
     if (shades) return "shading";
-    if (blocks) return "bar";
-    if (lines || plain) return "rule";
-    return "";
+    if (blocks) return "drawing";
+    return "rule";
 }
 
 std::string_view block_kind_name(BlockKind kind) {

@@ -69,8 +69,9 @@ std::string block_text(const ReflowBlock& block);
 // a blank line (the last block past the end); -1 when there is no block.
 int block_of_line(const std::vector<ReflowBlock>& blocks, int line);
 
-// A short description of a decoration for those who do not see it: "frame",
-// "rule", "shading" ...
+// A short description of a decoration for those who do not see it: "frame"
+// (corners, edges), "rule" (one character repeated, or lines across),
+// "shading" (░▒▓), "drawing" (block characters); "" for none.
 std::string decoration_name(std::string_view utf8_decoration);
 
 // The blocks as JSON for the page: [{"kind":"paragraph","first":3,"last":9,

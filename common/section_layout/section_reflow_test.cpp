@@ -282,7 +282,7 @@ TEST(SectionReflow, FindsTheBlockOfALine) {
 TEST(SectionReflow, NamesDecoration) {
     const std::pair<const char*, const char*> cases[] = {
         {"╔════╗", "frame"}, {"────────", "rule"}, {"═══", "rule"}, {"░▒▓█", "shading"},
-        {"▄▄▄▄", "bar"},     {"-----", "rule"},   {"", ""},
+        {"▄▄▄▄", "rule"},    {"▄█▀ ▐▌", "drawing"}, {"-----", "rule"}, {"", ""},
     };
     for (const auto& [decoration, name] : cases) EXPECT_EQ(decoration_name(decoration), name) << decoration;
 }

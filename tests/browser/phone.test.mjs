@@ -1,7 +1,8 @@
 // The web edition on a phone: Chromium's mobile emulation (a touch screen, a
 // phone's viewport, held upright and turned). Taps and swipes alone read an
 // issue; the keys on the screen send what the keyboard sends; the reading
-// view holds the text screen's text; the site works offline and a new build
+// view shows the open section as flowing text (tests/browser/reading.test.mjs
+// has the rest); the site works offline and a new build
 // replaces the old one whole.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -30,9 +31,6 @@ const kTurned = { width: 844, height: 390 };
 const kEntryPoint = { newsletter: { x: 158, y: 114 }, exit: { x: 158, y: 146 } };
 // The on-screen keys, by their accessible names.
 const kKeyNames = ['Up', 'Down', 'PgUp', 'PgDn', 'Home', 'End', 'Enter', 'Esc'];
-// Screen rows the reading view shows (counted from 1): the title, the page,
-// the status; rows 2 and 24 are the frame's rules.
-const kReadingRows = [1, ...Array.from({ length: 21 }, (_, i) => 3 + i), 25];
 
 let browser;
 let site;
@@ -62,36 +60,37 @@ async function noSideways(page, where) {
   assert.ok(sizes.scroll <= sizes.width, `${where}: the page scrolls sideways: ${JSON.stringify(sizes)}`);
 }
 
-// The reading view's rows by screen row, as text.
-async function readingRows(page) {
-  return page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#reading [data-row]')]
-    .map((element) => [element.dataset.row, element.textContent])));
-}
-
-// The rows of a headless text dump the reading view shows, trailing blanks aside.
-function dumpRows(file) {
-  const rows = fs.readFileSync(file, 'utf8').split('\n');
-  return Object.fromEntries(kReadingRows.map((row) => [String(row), rows[row - 1].trimEnd()]));
-}
-
-async function waitForReading(page, expected, what) {
+async function waitForPage(page, predicate, what) {
   const started = Date.now();
-  for (;;) {
-    const shown = await readingRows(page);
-    if (JSON.stringify(shown) === JSON.stringify(expected)) return;
-    if (Date.now() - started > kHangMs) {
-      assert.deepEqual(shown, expected, `the reading view never showed ${what}`);
-    }
+  while (!(await page.evaluate(predicate))) {
+    if (Date.now() - started > kHangMs) assert.fail(`never: ${what}`);
     await page.waitForTimeout(50);
   }
+}
+
+// The program's text screen (the text layer's rows) as a headless dump of
+// the same keys shows it, trailing blanks aside.
+async function waitForLayerRows(page, file, what) {
+  const expected = fs.readFileSync(file, 'utf8').split('\n').slice(0, 25).map((row) => row.trimEnd());
+  const started = Date.now();
+  for (;;) {
+    const shown = await page.evaluate(() => [...document.querySelectorAll('#text-layer .row')]
+      .map((row) => row.textContent.trimEnd()));
+    if (JSON.stringify(shown) === JSON.stringify(expected)) return;
+    if (Date.now() - started > kHangMs) assert.deepEqual(shown, expected, `the screen never showed ${what}`);
+    await page.waitForTimeout(50);
+  }
+}
+
+async function waitForReadingView(page, title) {
+  await waitForPage(page, () => !document.getElementById('reading').hidden &&
+    document.querySelectorAll('#reading .reading-text .line').length > 0, 'the reading view');
+  assert.equal(await page.locator('#reading .reading-title').textContent(), title);
 }
 
 for (const [name, viewport] of [['upright', kUpright], ['turned', kTurned]]) {
   test(`a phone held ${name}: taps and swipes alone go from the intro to a section's next page, back and out`,
     { timeout: 300000 }, async () => {
-      const viewer = headlessRun('reader', ['--data', sampleIssue],
-        'Space wait:1500 Down Enter wait:2500 dump:first PgDn wait:500 dump:next Down Down Down wait:500 dump:lines',
-        `phone-viewer-${name}`);
       const page = await openPhone(site.url, viewport);
       const cdp = await page.context().newCDPSession(page);
 
@@ -122,27 +121,24 @@ for (const [name, viewport] of [['upright', kUpright], ['turned', kTurned]]) {
       await tapPicture(page, kEntryPoint.newsletter);
       await waitForStatus(page, (s) => s.mode === kModeText && s.waitingForKey, 'the viewer');
       assert.equal((await pageStatus(page)).keysTaken - keysBefore, 4, 'Down and Enter, each down and up');
-      await waitForReading(page, dumpRows(path.join(viewer, 'first.txt')), "the Newsletter's first page");
-      assert.equal(await page.isVisible('#reading'), true, 'the reading view is shown');
-      const type = await page.evaluate(() => [...document.querySelectorAll('#reading [data-row]')]
-        .map((element) => parseFloat(getComputedStyle(element).fontSize)));
-      assert.ok(Math.min(...type) >= 14, `the reading view's type is at least 14 px: ${type}`);
-      const fits = await page.evaluate(() => {
-        const rows = document.querySelector('#reading .page-rows');
-        return rows.scrollHeight <= rows.clientHeight;
-      });
-      assert.ok(fits, 'all 21 rows of the page are on the screen');
+      // The reading view: the Newsletter as flowing text at 16 px, from its
+      // first line.
+      await waitForReadingView(page, 'Newsletter');
+      const facts = await page.evaluate(() => ({
+        status: document.querySelector('#reading .reading-status').textContent,
+        prose: [...document.querySelectorAll('#reading .para')].map((p) => parseFloat(getComputedStyle(p).fontSize)),
+      }));
+      assert.match(facts.status, /^Newsletter, line 1 of \d+$/);
+      assert.ok(facts.prose.length > 0 && Math.min(...facts.prose) >= 16, `prose at ${facts.prose}`);
       await noSideways(page, 'the reading view');
 
-      // A quick swipe up: the next page; a slow drag up by three rows: three lines.
-      const area = await page.locator('#reading').boundingBox();
+      // A swipe up scrolls the column, natively: the place follows it.
+      const area = await page.locator('#reading .reading-text').boundingBox();
       const middle = { x: area.x + area.width / 2, y: area.y + area.height / 2 };
-      await touchMove(cdp, { x: middle.x, y: middle.y + 120 }, { x: middle.x, y: middle.y - 120 }, 120);
-      await waitForReading(page, dumpRows(path.join(viewer, 'next.txt')), 'the next page');
-      const line = await page.evaluate(() =>
-        parseFloat(getComputedStyle(document.querySelector('#reading .page-rows')).lineHeight));
-      await touchMove(cdp, middle, { x: middle.x, y: middle.y - line * 3.5 }, 1800, 12);
-      await waitForReading(page, dumpRows(path.join(viewer, 'lines.txt')), 'three lines further');
+      await touchMove(cdp, { x: middle.x, y: middle.y + area.height / 3 }, { x: middle.x, y: middle.y - area.height / 3 },
+        200);
+      await waitForPage(page, () => document.querySelector('#reading .reading-text').scrollTop > 0 &&
+        !/ line 1 of /.test(document.querySelector('#reading .reading-status').textContent), 'the column scrolled');
 
       // Esc on the screen: back to the menu, the Newsletter still chosen.
       await keyButton(page, 'Esc').tap();
@@ -186,7 +182,7 @@ test('the keys on the screen send what the keyboard sends; on a desktop they com
     await waitForStatus(page, (s) => s.mode === kModeText && s.waitingForKey, 'the viewer');
     for (const [i, name] of keys.entries()) {
       await press(name);
-      await waitForReading(page, dumpRows(path.join(viewer, `k${i}.txt`)), `the page after ${name}`);
+      await waitForLayerRows(page, path.join(viewer, `k${i}.txt`), `the page after ${name}`);
     }
     assert.deepEqual(page.errors, []);
     await page.context().close();

@@ -82,7 +82,7 @@ const char* const kStyle =
     "    padding-left: calc(var(--body) * 1ch); text-indent: calc((var(--indent) - var(--body)) * 1ch); }\n"
     "  .doc h3 { font: inherit; color: #55ffff; padding-left: calc(var(--indent) * 1ch); text-indent: 0; }\n"
     "  .doc .heading .deco { display: inline; }\n"
-    "  .doc .items { padding: 0; text-indent: 0; }\n"
+    "  .doc .items { padding: 0; margin: 0; text-indent: 0; white-space: normal; }\n"
     "  .doc .item { padding-left: calc(var(--indent) * 1ch); text-indent: 0; gap: 0; }\n"
     "  .doc .marker { width: calc((var(--body) - var(--indent)) * 1ch); }\n"
     "  .doc .pre { font: inherit; padding: 0 0 0 calc(var(--indent) * 1ch); text-indent: 0; }\n"
@@ -125,6 +125,8 @@ std::string issue_html(const IssueReport& report, const HtmlEdition& edition) {
     html += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
     html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     html += std::string(kHtmlEditionGenerator) + "\n";
+    // No icon of its own: browsers would ask the folder for a favicon.ico.
+    html += "<link rel=\"icon\" href=\"data:,\">\n";
     html += "<title>Vorel Digest, issue #" + number + "</title>\n";
     html += "<meta name=\"description\" content=\"Issue #" + number +
             " of Vorel Digest, a disk magazine for DOS PCs: its article, newsletter and memberlist.\">\n";
