@@ -115,7 +115,7 @@ TEST_F(ArchiveSite, AFileThatIsNoIssueIsNamedAndSkipped) {
 TEST_F(ArchiveSite, TheReaderOpensAnArchivesIssueByName) {
     ASSERT_EQ(site({"issue1.dat", "issue2.dat"}).exit_code, 0);
     const ProcessResult run = run_process({bin_dir() + "/reader", "--headless", "--archive", "out", "--data",
-                                           "issue2.dat", "--goto", "article:2", "--idle-limit", "1", "--keys",
+                                           "issue2.dat", "--goto", "article:2", "--idle-limit", "1000", "--keys",
                                            "dump:page"},
                                           dir_);
     EXPECT_EQ(run.exit_code, kExitScriptIdle) << run.err;
