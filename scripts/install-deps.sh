@@ -11,11 +11,12 @@ set -euo pipefail
 # Building and running: compiler and build tools, the window (SDL2, and X11
 # with its shared-memory extension, which it draws into), PNG and
 # FreeType, the PC font (rendered into the programs at build time), CLI11, and
-# the image libraries of vorel-issue, which builds the sample issue.
+# the image libraries and ICU (texts' Unicode forms) of vorel-issue, which
+# builds the sample issue.
 run_packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libx11-dev libxext-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
-  libjpeg-dev libgif-dev libstb-dev
+  libjpeg-dev libgif-dev libstb-dev libicu-dev
 )
 # The tests: GoogleTest and Google Benchmark; Xvfb, xdotool, xwininfo and xclip
 # (the clipboard) for the window tests; tidy to check vorel-issue's HTML;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,13 +45,16 @@ const char* const kBuildDescription =
     "320x200 indexed (palette) PNG whose indices are the reader's colours:\n"
     "0 black, 1..223 fade in and cycle, 224..255 fixed; 'vorel-issue title'\n"
     "makes one from any picture and explains the colours. The texts are UTF-8\n"
-    "with LF or CR LF line ends; they are stored in code page 437 with CR LF.\n"
-    "Characters code page 437 lacks but has a plain stand-in for (curly quotes,\n"
-    "dashes, the ellipsis, Unicode spaces, the bullet; 'vorel-issue info\n"
-    "--stand-ins' lists them) become that stand-in; any other character the\n"
-    "reader cannot show is an error. Tabs become spaces and lines wider than 80\n"
-    "columns wrap at word boundaries, keeping their indentation; one line each\n"
-    "says what changed. A file larger than an issue can be is refused. FILE is\n"
+    "with LF or CR LF line ends; they are composed (accents typed apart become\n"
+    "one letter) and stored in code page 437 with CR LF. Characters code page\n"
+    "437 lacks but has a plain stand-in for (curly quotes, dashes, the ellipsis,\n"
+    "Unicode spaces, the bullet; 'vorel-issue info --stand-ins' lists them)\n"
+    "become that stand-in, and letters it lacks their nearest letter (\u0161 as s,\n"
+    "\u0141 as L, \u0151 as \u00F6); any other character (CJK, emoji, most symbols) is\n"
+    "an error, or ? with --replace-unshowable. Tabs become spaces and lines wider\n"
+    "than 80 columns wrap at word boundaries, keeping their indentation where\n"
+    "the next word fits; one line each says what changed. A file larger than an\n"
+    "issue can be is refused. FILE is\n"
     "replaced only once it is complete. docs/authoring.md is the authors' guide.";
 
 const char* const kInfoDescription =
@@ -177,17 +181,26 @@ bool load_title_picture(const std::string& path, std::vector<uint8_t>& pixels) {
 // Reads and converts one text; prints its warnings and errors.
 bool load_section_text(const std::string& path, const TextOptions& options, std::string& pc_bytes) {
     std::string utf8, error;
+    // A text no issue could hold is refused before it is read and expanded.
+    if (struct stat status {}; stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                               status.st_size > kMaxTextBytes) {
+        failure(path + ": " + grouped_digits(static_cast<uint64_t>(status.st_size)) +
+                " bytes, more than any issue could hold after conversion (a text of at most " +
+                grouped_digits(kMaxTextBytes) + " bytes can fit)");
+        return false;
+    }
     if (!read_whole_file(path, utf8, error)) {
         failure(error);
         return false;
     }
-    if (std::string problem; !accept_text_encoding(utf8, problem)) {
+    if (std::string problem; !accept_text_encoding(utf8, path, problem)) {
         failure(path + ": " + problem);
         return false;
     }
     const PcText text = utf8_to_pc_text(utf8, options);
     auto place = [&](const TextNote& note) {
-        std::string where = path + ":" + std::to_string(note.line);
+        std::string where = path;
+        if (note.line > 0) where += ":" + std::to_string(note.line);
         if (note.column > 0) where += ":" + std::to_string(note.column);
         return where;
     };
@@ -196,7 +209,7 @@ bool load_section_text(const std::string& path, const TextOptions& options, std:
     for (const TextNote& note : text.errors)
         std::cerr << "vorel-issue: " << place(note) << ": " << note.message << "\n";
     if (!text.errors.empty()) return false;
-    for (const std::string& line : text_summary(text, options))
+    for (const std::string& line : text_summary(text, options, path))
         std::cerr << "vorel-issue: " << path << ": " << line << "\n";
     if (text.bytes.empty()) {
         failure(path + ": the text is empty; a section needs at least 1 byte");
@@ -570,11 +583,20 @@ int main(int argc, char** argv) {
         ->type_name("N");
 
     if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
-    if (title_command->parsed()) return run_title(title);
-    if (build_command->parsed()) return run_build(build);
-    if (info_command->parsed() && list_stand_ins) return print_stand_ins();
-    if (info_command->parsed() && info_path.empty()) return usage_error(*info_command, "FILE is required");
-    if (info_command->parsed()) return run_info(info_path);
-    if (html_command->parsed()) return run_html(html);
-    return run_extract(extract_path, extract_directory, extract_force);
+    auto run = [&] {
+        if (title_command->parsed()) return run_title(title);
+        if (build_command->parsed()) return run_build(build);
+        if (info_command->parsed() && list_stand_ins) return print_stand_ins();
+        if (info_command->parsed() && info_path.empty()) return usage_error(*info_command, "FILE is required");
+        if (info_command->parsed()) return run_info(info_path);
+        if (html_command->parsed()) return run_html(html);
+        return run_extract(extract_path, extract_directory, extract_force);
+    };
+    // Every output is written whole or not at all, so running out of memory
+    // anywhere leaves nothing half-done: it is said, not a crash.
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        return failure("out of memory; nothing written");
+    }
 }
