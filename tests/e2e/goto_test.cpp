@@ -60,7 +60,9 @@ TEST(GotoEndToEnd, AnUnknownSectionStartsAsUsualAndABadShapeIsRefused) {
                                                "wait:8000 dump:" + dir + "/menu Up Enter"},
                                               dir);
     EXPECT_EQ(unknown.exit_code, 0) << unknown.err;
-    EXPECT_NE(unknown.err.find("no section is called 'letters:4'"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("no section is called 'letters'; the sections are article, newsletter, memberlist"),
+              std::string::npos)
+        << unknown.err;
     EXPECT_FALSE(std::ifstream(dir + "/menu.txt").good());  // the graphics menu: no text dump
     const ProcessResult bad = run_process({bin_dir() + "/reader", "--headless", "--goto", "newsletter:0"}, dir);
     EXPECT_EQ(bad.exit_code, 2);

@@ -66,6 +66,17 @@ TEST(DataOption, TheIntroHasNoDataFile) {
     EXPECT_NE(run.err.find("unknown option --data"), std::string::npos) << run.err;
 }
 
+// A key script's unknown word is refused with the names it takes.
+TEST(KeysOption, AnUnknownKeyListsTheKeys) {
+    const ProcessResult run = run_in(make_temp_dir("keys"), "reader", {"--headless", "--keys", "PageDown"});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("--keys: unknown key 'PageDown'; the keys are Enter, Esc, Up, Down, Left, Right, PgUp, "
+                           "PgDn, Home, End, Space, Tab, Backspace, F11, F12, F1..F10 and any single character; "
+                           "wait:MS and dump:NAME are steps"),
+              std::string::npos)
+        << run.err;
+}
+
 TEST(VersionOption, EveryProgramNamesItsVersion) {
     for (const std::string program : {"reader", "intro"}) {
         const ProcessResult run = run_in(make_temp_dir("version"), program, {"--version"});
