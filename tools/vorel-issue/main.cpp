@@ -20,6 +20,7 @@
 #include "tools/files/file_io.h"
 #include "tools/vorel-issue/issue_file.h"
 #include "tools/vorel-issue/build_cli.h"
+#include "tools/vorel-issue/docs_place.h"
 #include "tools/vorel-issue/epub_edition.h"
 #include "tools/vorel-issue/html_edition_writer.h"
 #include "tools/vorel-issue/title_image.h"
@@ -57,7 +58,7 @@ const char* const kBuildDescription =
     "than 80 columns wrap at word boundaries, keeping their indentation where\n"
     "the next word fits; one line each says what changed. A file larger than an\n"
     "issue can be is refused. FILE is\n"
-    "replaced only once it is complete. docs/authoring.md is the authors' guide.";
+    "replaced only once it is complete. DOCS/authoring.md is the authors' guide.";
 
 const char* const kInfoDescription =
     "Checks FILE as the reader would load it and lists the issue number, every\n"
@@ -87,6 +88,14 @@ const char* const kHtmlDescription =
 
 const std::array<const char*, kSectionCount> kSectionOptions = {"--article", "--newsletter", "--memberlist"};
 const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "newsletter.txt", "memberlist.txt"};
+
+// A help text with DOCS standing for where the guide and pictures are.
+std::string with_docs(std::string text) {
+    const std::string docs = docs_place();
+    for (size_t at = text.find("DOCS"); at != std::string::npos; at = text.find("DOCS", at + docs.size()))
+        text.replace(at, 4, docs);
+    return text;
+}
 
 int failure(const std::string& message) {
     std::cerr << "vorel-issue: " << message << "\n";
@@ -389,9 +398,10 @@ const char* const kTitleDescription =
     "fixed ones, dithered unless --no-dither; --fixed all does so everywhere.\n"
     "\n"
     "The logo covers the middle of the screen at the opening and closing\n"
-    "(docs/title-overlay.png), the menu the left part while the reader waits\n"
-    "for a choice (docs/menu-overlay.png). --preview writes an animated GIF of\n"
-    "the picture as the reader shows it, run in the reader itself.";
+    "(DOCS/title-overlay.png), the menu the middle, columns 78..234, while the\n"
+    "reader waits for a choice (DOCS/menu-overlay.png). --preview writes an\n"
+    "animated GIF of the picture as the reader shows it, run in the reader\n"
+    "itself.";
 
 struct TitleCommand {
     std::string input;
@@ -484,7 +494,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     BuildOptions build;
-    CLI::App* build_command = app.add_subcommand("build", kBuildDescription);
+    CLI::App* build_command = app.add_subcommand("build", with_docs(kBuildDescription));
     auto not_empty = [](const std::string& value) {
         return value.empty() ? std::string("needs a value") : std::string();
     };
@@ -544,7 +554,7 @@ int main(int argc, char** argv) {
         ->type_name("OUTPUT.epub");
 
     TitleCommand title;
-    CLI::App* title_command = app.add_subcommand("title", kTitleDescription);
+    CLI::App* title_command = app.add_subcommand("title", with_docs(kTitleDescription));
     title_command->add_option("INPUT", title.input, "A PNG or JPEG picture")->required();
     title_command->add_option("-o,--output", title.output, "The title picture to write")
         ->required()
