@@ -77,6 +77,16 @@ TEST(KeysOption, AnUnknownKeyListsTheKeys) {
         << run.err;
 }
 
+// --help lists what applies to the program: only the intro paces an animation.
+TEST(HelpOption, OnlyTheIntroListsPace) {
+    const ProcessResult reader = run_in(make_temp_dir("help"), "reader", {"--help"});
+    const ProcessResult intro = run_in(make_temp_dir("help"), "intro", {"--help"});
+    EXPECT_EQ(reader.exit_code, 0);
+    EXPECT_EQ(intro.exit_code, 0);
+    EXPECT_EQ((reader.out + reader.err).find("--pace"), std::string::npos) << reader.out;
+    EXPECT_NE((intro.out + intro.err).find("--pace"), std::string::npos) << intro.out;
+}
+
 TEST(VersionOption, EveryProgramNamesItsVersion) {
     for (const std::string program : {"reader", "intro"}) {
         const ProcessResult run = run_in(make_temp_dir("version"), program, {"--version"});
