@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc)}
 bash scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j"$jobs" --target vorel-pack-runs vorel-pack-picture vorel-vga-font vorel-site-facts sample_issue
+cmake --build build -j"$jobs" --target vorel-pack-runs vorel-pack-picture vorel-vga-font vorel-site-facts sample_issue reader
 
 # Debian's emcc loads its JavaScript tools from the system's node modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -32,7 +32,17 @@ cp site/index.html site/style.css site/page.js site/text-rows.js site/text-layer
 sed -i "s|href=\"favicon.png\"|href=\"data:image/png;base64,$(base64 -w0 site/favicon.png)\"|" "$site/index.html"
 grep -q 'rel="icon" href="data:image/png;base64,' "$site/index.html" || { echo "build-web.sh: the icon is not inline" >&2; exit 1; }
 build/bin/vorel-site-facts > "$site/issue-facts.js"
-cp site/touch.js site/keypad.js site/layout.js site/offline.js site/reading.js site/manifest.webmanifest "$site/"
+cp site/touch.js site/keypad.js site/layout.js site/offline.js site/reading.js site/front.js site/manifest.webmanifest "$site/"
+# The poster the screen's box shows while the programs load: the reader's
+# title, faded in, as the native reader draws it.
+poster_dir=$(mktemp -d)
+trap 'rm -rf "$poster_dir"' EXIT
+# (Stopped after its key script: exit code 124.)
+build/bin/reader --headless --data build/Vorel.dat --idle-limit 1 --keys "wait:2500 dump:$poster_dir/poster" 2> /dev/null || [ $? = 124 ]
+cp "$poster_dir/poster.png" "$site/poster.png"
+# What the page reads back from storage is checked there; an issue is
+# fetched no further than an issue can be.
+cp site/stored-data.js site/issue-download.js "$site/"
 # The app's icons (the manifest and the page name them): the desktop's icon
 # and its web sizes, all made by packaging/icons/make-icons.sh.
 cp packaging/icons/vorel-digest.svg "$site/icon.svg"

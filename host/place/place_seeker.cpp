@@ -23,11 +23,24 @@ uint16_t grey(uint8_t scan_code) {
 void PlaceSeeker::aim(const Place& place) {
     target_ = place;
     state_ = State::seeking;
+    keys_pressed_ = 0;
 }
 
 uint16_t PlaceSeeker::next_key(const Machine& machine) {
     if (state_ != State::seeking) return 0;
     if (machine.keyboard.count != 0 || machine.keyboard.scan_code_pending) return 0;
+    const uint16_t key = choose_key(machine);
+    if (key == 0) return 0;
+    if (++keys_pressed_ > kMostKeys) {
+        state_ = State::gave_up;
+        std::fprintf(stderr, "place: %s not reached after %d keys; stopped where the reader is\n",
+                     place_name(target_).c_str(), kMostKeys);
+        return 0;
+    }
+    return key;
+}
+
+uint16_t PlaceSeeker::choose_key(const Machine& machine) {
     if (machine.bios_mode == kModeGraphics) {
         const int entry = highlighted_menu_entry(machine);
         // The opening title (or a fade): any key ends its wait, and a space
@@ -68,6 +81,6 @@ void PlaceSeeker::aim_from_option(const std::string& text) {
             sections += (s == 1 ? "" : ", ") + name;
         }
         std::fprintf(stderr, "--goto: no section is called '%s'; the sections are %s; starting as usual\n",
-                     text.substr(0, text.find(':')).c_str(), sections.c_str());
+                     text.c_str(), sections.c_str());
     }
 }
