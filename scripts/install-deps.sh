@@ -12,11 +12,12 @@ set -euo pipefail
 # with its shared-memory extension and the Wayland client library, which it
 # draws into), PNG and
 # FreeType, the PC font (rendered into the programs at build time), CLI11, and
-# the image and zip libraries of vorel-issue, which builds the sample issue.
+# the image and zip libraries and ICU (texts' Unicode forms) of vorel-issue,
+# which builds the sample issue.
 run_packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libx11-dev libxext-dev libwayland-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
-  libjpeg-dev libgif-dev libstb-dev libzip-dev
+  libjpeg-dev libgif-dev libstb-dev libzip-dev libicu-dev
 )
 # The tests: GoogleTest and Google Benchmark; Xvfb, xdotool, xwininfo and xclip
 # (the clipboard) for the window tests, the X server's fonts for the message

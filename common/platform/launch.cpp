@@ -45,7 +45,10 @@ void declare_platform_options(OptionList& list, HostOptions& options, const Prog
     list.number("--mem", "BYTES", 0, 655360,
                 "free conventional memory at start (default " + std::to_string(kDefaultMemory) + ")", options.memory);
     list.flag("--no-vga", "an adapter that does not take mode 13h", options.no_vga);
-    list.number("--pace", "N", 0, 100, "animation pacing: retraces per pass, 0 unpaced", options.pace);
+    // Only a program that paces its animation (the intro) has a default
+    // pace; the reader waits on its timer instead, so --pace is not its.
+    if (info.default_pace > 0)
+        list.number("--pace", "N", 0, 100, "animation pacing: retraces per pass, 0 unpaced", options.pace);
     list.text("--trace", "FILE",
               "log mode sets, timer vector changes, keys and the exit,\n"
               "stamped with the emulated time in milliseconds",

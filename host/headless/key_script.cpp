@@ -29,6 +29,13 @@ constexpr NamedKey kNamedKeys[] = {{"Enter", kScanEnter, false},
                                    {"F11", kScanF11, false},
                                    {"F12", kScanF12, false}};
 
+// The names a key script takes, for its error message.
+std::string key_names() {
+    std::string names;
+    for (const NamedKey& key : kNamedKeys) names += (names.empty() ? "" : ", ") + std::string(key.name);
+    return names;
+}
+
 }  // namespace
 
 uint16_t key_word_for_name(const std::string& name) {
@@ -72,7 +79,8 @@ bool parse_key_script(const std::string& script, std::vector<ScriptStep>& steps,
         } else if (const uint16_t key = key_word_for_name(word)) {
             steps.push_back({ScriptStep::Kind::key, key, 0, {}});
         } else {
-            error = "unknown key '" + word + "'";
+            error = "unknown key '" + word + "'; the keys are " + key_names() +
+                    ", F1..F10 and any single character; wait:MS and dump:NAME are steps";
             return false;
         }
     }

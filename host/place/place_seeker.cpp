@@ -1,11 +1,15 @@
 #include "host/place/place_seeker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "common/platform/bios_keys.h"
+#include "common/issue_format/issue_format.h"
 #include "host/place/menu_view.h"
+#include "reader/data/builtin_items.h"
 #include "reader/viewer/page_view.h"
 
 namespace {
@@ -70,6 +74,13 @@ void PlaceSeeker::aim_from_option(const std::string& text) {
     if (const std::optional<Place> place = parse_place(text)) {
         aim(*place);
     } else {
-        std::fprintf(stderr, "--goto: no section is called '%s'; starting as usual\n", text.c_str());
+        std::string sections;
+        for (int s = 1; s <= kSectionCount; ++s) {
+            std::string name = section_titles[s];
+            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            sections += (s == 1 ? "" : ", ") + name;
+        }
+        std::fprintf(stderr, "--goto: no section is called '%s'; the sections are %s; starting as usual\n",
+                     text.c_str(), sections.c_str());
     }
 }

@@ -66,7 +66,9 @@ TEST(GotoEndToEnd, AValueThatNamesNoPlaceIsSaidAndIgnored) {
                                                "wait:8000 dump:" + dir + "/menu Up Enter"},
                                               dir);
         EXPECT_EQ(run.exit_code, 0) << run.err;
-        EXPECT_NE(run.err.find(std::string("--goto: no section is called '") + value + "'"), std::string::npos)
+        EXPECT_NE(run.err.find(std::string("--goto: no section is called '") + value +
+                               "'; the sections are article, newsletter, memberlist"),
+                  std::string::npos)
             << run.err;
         EXPECT_FALSE(std::ifstream(dir + "/menu.txt").good());  // the graphics menu: no text dump
     }

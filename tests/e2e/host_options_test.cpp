@@ -66,6 +66,27 @@ TEST(DataOption, TheIntroHasNoDataFile) {
     EXPECT_NE(run.err.find("unknown option --data"), std::string::npos) << run.err;
 }
 
+// A key script's unknown word is refused with the names it takes.
+TEST(KeysOption, AnUnknownKeyListsTheKeys) {
+    const ProcessResult run = run_in(make_temp_dir("keys"), "reader", {"--headless", "--keys", "PageDown"});
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find("--keys: unknown key 'PageDown'; the keys are Enter, Esc, Up, Down, Left, Right, PgUp, "
+                           "PgDn, Home, End, Space, Tab, Backspace, F11, F12, F1..F10 and any single character; "
+                           "wait:MS and dump:NAME are steps"),
+              std::string::npos)
+        << run.err;
+}
+
+// --help lists what applies to the program: only the intro paces an animation.
+TEST(HelpOption, OnlyTheIntroListsPace) {
+    const ProcessResult reader = run_in(make_temp_dir("help"), "reader", {"--help"});
+    const ProcessResult intro = run_in(make_temp_dir("help"), "intro", {"--help"});
+    EXPECT_EQ(reader.exit_code, 0);
+    EXPECT_EQ(intro.exit_code, 0);
+    EXPECT_EQ((reader.out + reader.err).find("--pace"), std::string::npos) << reader.out;
+    EXPECT_NE((intro.out + intro.err).find("--pace"), std::string::npos) << intro.out;
+}
+
 TEST(VersionOption, EveryProgramNamesItsVersion) {
     for (const std::string program : {"reader", "intro"}) {
         const ProcessResult run = run_in(make_temp_dir("version"), program, {"--version"});

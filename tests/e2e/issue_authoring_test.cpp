@@ -115,7 +115,8 @@ TEST_F(IssueAuthoring, InfoTellsWhatTheViewerCutsAndThePoolLeavesOut) {
     const ProcessResult built = build("Vorel.dat", "wide.txt", "long.txt", "short.txt", {"--no-wrap"});
     ASSERT_EQ(built.exit_code, 0) << built.err;
     EXPECT_NE(built.err.find("warning: long.txt has 2301 lines, more than the line pool holds with the default "
-                             "memory: the reader shows lines 1..2048 of 2301\n"),
+                             "memory: the reader shows lines 1..2048 of 2301; move 253 lines into another section or a next "
+                             "issue, or shorten the text\n"),
               std::string::npos)
         << built.err;
 
@@ -126,9 +127,13 @@ TEST_F(IssueAuthoring, InfoTellsWhatTheViewerCutsAndThePoolLeavesOut) {
               std::string::npos)
         << info.out;
     EXPECT_NE(info.out.find("problem: section 2 (Newsletter) has 2301 lines, more than the line pool holds with "
-                            "the default memory: the reader shows lines 1..2048 of 2301\n"),
+                            "the default memory: the reader shows lines 1..2048 of 2301; move 253 lines into another "
+                            "section or a next issue, or shorten the text\n"),
               std::string::npos)
         << info.out;
+    // The table counts the lines as the problem does, as an editor does.
+    EXPECT_NE(info.out.find("Newsletter  start"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("lines   2301\n"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("2 problems: the reader cannot show this file as intended\n"), std::string::npos);
 
     reader("Vorel.dat", "wait:8000 Down Enter wait:3000 End wait:500 dump:end");

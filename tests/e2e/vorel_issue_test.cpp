@@ -163,7 +163,7 @@ TEST_F(VorelIssue, InfoSaysTheReaderWillShowAGoodFile) {
     EXPECT_NE(info.out.find("signature   ok"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("issue       #12"), std::string::npos) << info.out;
     EXPECT_NE(info.out.find("Memberlist  start"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("lines    301"), std::string::npos) << info.out;  // 300 CR LF
+    EXPECT_NE(info.out.find("lines    300"), std::string::npos) << info.out;  // 300 CR LF: an editor's 300 lines
     EXPECT_NE(info.out.find("lines      3"), std::string::npos) << info.out;  // no final LF
     EXPECT_EQ(info.out.find("problem"), std::string::npos) << info.out;
     EXPECT_TRUE(info.out.ends_with("\nthe reader will show this file as intended\n")) << info.out;

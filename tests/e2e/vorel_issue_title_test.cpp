@@ -285,7 +285,7 @@ TEST_F(VorelIssueTitle, HelpExplainsTheColoursAndTheOverlays) {
     const ProcessResult help = tool({"title", "--help"});
     EXPECT_EQ(help.exit_code, 0);
     for (const char* words :
-         {"1..223", "224..255", "docs/title-overlay.png", "docs/menu-overlay.png", "--fit", "--fixed", "--preview"})
+         {"1..223", "224..255", "docs/title-overlay.png", "docs/menu-overlay.png", "columns 78..234", "--fit", "--fixed", "--preview"})
         EXPECT_NE(help.out.find(words), std::string::npos) << words << "\n" << help.out;
 }
 

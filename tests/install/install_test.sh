@@ -24,14 +24,25 @@ if ! cmake --install "$build" --prefix "$prefix" >"$tmp/install.log" 2>&1; then
   exit 1
 fi
 
+# The authors' guide and the pictures the installed tool's help points to.
+for picture in title-overlay.png menu-overlay.png; do
+  "$prefix/bin/vorel-issue" title --help | tr -d '\n' | grep -qF "$prefix/share/doc/vorel-digest/$picture" ||
+    fail "installed vorel-issue title --help does not name $prefix/share/doc/vorel-digest/$picture"
+done
+"$prefix/bin/vorel-issue" build --help | tr -d '\n' | grep -qF "$prefix/share/doc/vorel-digest/authoring.md" ||
+  fail "installed vorel-issue build --help does not name the installed authoring.md"
+
 # Exactly these files: the programs (no build-time generators), the sample
 # issue, the manual pages, the desktop entries and the icons.
 cat >"$tmp/expected" <<LIST
 games/vorel-intro
 games/vorel-reader
 bin/vorel-issue
+share/doc/vorel-digest/authoring.md
 share/doc/vorel-digest/changelog.gz
 share/doc/vorel-digest/copyright
+share/doc/vorel-digest/menu-overlay.png
+share/doc/vorel-digest/title-overlay.png
 share/lintian/overrides/vorel-digest
 share/mime/packages/vorel-digest.xml
 share/applications/vorel-digest-intro.desktop

@@ -3,13 +3,17 @@
 # scratch folder) and checks it: its control fields and dependencies, that it
 # holds the installed files under /usr and nothing else, its changelog and
 # copyright, that its desktop entry names the packaged paths, that the packaged
-# (stripped) programs run, and that lintian (where installed) finds no error.
+# (stripped) programs run, that they are built hardened and hold no needless
+# section, that the docs the help points to are packaged as in the tree, and
+# that lintian (where installed), with every tag shown (-I -E --pedantic),
+# reports none that is not overridden with a reason.
 # The package is only unpacked (dpkg-deb -x), never installed on this machine,
 # so whatever this machine has installed, a package of the same name included,
 # does not change the outcome.
 # Usage: package_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
+source=$(cd "$(dirname "$0")/../.." && pwd)
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 failures=0
@@ -86,8 +90,11 @@ cat >"$tmp/expected" <<LIST
 ./usr/games/vorel-intro
 ./usr/games/vorel-reader
 ./usr/bin/vorel-issue
+./usr/share/doc/vorel-digest/authoring.md
 ./usr/share/doc/vorel-digest/changelog.gz
 ./usr/share/doc/vorel-digest/copyright
+./usr/share/doc/vorel-digest/menu-overlay.png
+./usr/share/doc/vorel-digest/title-overlay.png
 ./usr/share/lintian/overrides/vorel-digest
 ./usr/share/mime/packages/vorel-digest.xml
 ./usr/share/applications/vorel-digest-intro.desktop
@@ -141,9 +148,23 @@ grep -q "Coded and Drawn by Kelvarn" <<<"$out" || fail "packaged intro: $out"
   fail "packaged vorel-issue info on the packaged sample issue"
 
 # Lintian: no error (warnings and notes are printed, not failed on).
+# The docs vorel-issue's help points to, as they are in the tree.
+for doc in authoring.md title-overlay.png menu-overlay.png; do
+  cmp -s "$source/docs/$doc" "$tmp/root/usr/share/doc/vorel-digest/$doc" || fail "packaged $doc differs from docs/$doc"
+done
+# Built with Debian's hardening (relro and bindnow here; lintian checks the
+# fortified functions) and stripped of the compiler's .comment.
+for program in usr/games/vorel-intro usr/games/vorel-reader usr/bin/vorel-issue; do
+  file=$tmp/root/$program
+  readelf -d "$file" | grep -qE 'BIND_NOW|FLAGS.*NOW' || fail "$program is not linked with -z now"
+  readelf -lW "$file" | grep -q GNU_RELRO || fail "$program has no RELRO segment"
+  readelf -SW "$file" | grep -qF ' .comment ' && fail "$program keeps a .comment section"
+done
+
 if command -v lintian >/dev/null; then
-  lintian --fail-on error --allow-root "$deb" >"$tmp/lintian.log" 2>&1 ||
-    fail "lintian: $(cat "$tmp/lintian.log")"
+  lintian -I -E --pedantic --allow-root "$deb" >"$tmp/lintian.log" 2>&1 || true
+  grep -E '^[EWIPXO]: ' "$tmp/lintian.log" >"$tmp/lintian.tags" &&
+    fail "lintian -I -E --pedantic: $(cat "$tmp/lintian.tags")"
   if [ -s "$tmp/lintian.log" ]; then cat "$tmp/lintian.log" >&2; fi
 else
   echo "package: lintian is not installed; not run" >&2

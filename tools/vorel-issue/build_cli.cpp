@@ -5,9 +5,13 @@
 #include "common/issue_format/issue_format.h"
 
 void add_text_options(CLI::App& command, TextOptions& options) {
-    command.add_flag("--strict", options.strict,
-                     "A character code page 437 lacks is an error even where it has a stand-in "
-                     "(curly quotes, dashes, the ellipsis, ...)");
+    auto* strict = command.add_flag("--strict", options.strict,
+                                    "A character code page 437 lacks is an error even where it has a stand-in "
+                                    "(curly quotes, dashes, the ellipsis, ...) or a nearest letter (\u0161 as s)");
+    command
+        .add_flag(kReplaceUnshowableOption, options.replace_unshowable,
+                  "A character with neither (CJK, emoji, most symbols) becomes ? (counted) instead of an error")
+        ->excludes(strict);
     command.add_option("--tab-size", options.tab_size, "Tabs become spaces up to the next multiple of N columns")
         ->check(CLI::Range(1, static_cast<int>(kLineBytes)))
         ->capture_default_str()

@@ -75,7 +75,7 @@ IssueReport examine_issue(std::string_view file) {
         const int64_t to = std::clamp<int64_t>(end, from, static_cast<int64_t>(file.size()));
         section.bytes = file.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
         const SectionLayout layout = lay_out_section(section.bytes);
-        section.lines = layout.lines;
+        section.lines = layout.text_lines;
         for (std::string problem : {cut_lines_problem(name, layout), pool_problem(name, layout)})
             if (!problem.empty()) report.problems.push_back(problem);
     }

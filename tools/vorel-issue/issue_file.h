@@ -19,7 +19,7 @@ struct SectionReport {
     int32_t start = 0;
     int32_t length = 0;
     std::string_view bytes;  // the part of the section that lies in the file
-    long lines = 0;  // as the reader counts them, over `bytes`
+    long lines = 0;  // as an editor counts them (a final line end opens none), over `bytes`
 };
 
 struct IssueReport {

@@ -31,7 +31,7 @@ TEST(IssueFile, ASoundFileHasNoProblems) {
     EXPECT_EQ(report.directory.issue_number, 0xBEEF);
     EXPECT_TRUE(report.problems.empty());
     EXPECT_EQ(report.sections[0].lines, 2);
-    EXPECT_EQ(report.sections[1].lines, 2);
+    EXPECT_EQ(report.sections[1].lines, 1);  // "news\r\n": one line, as an editor counts
     EXPECT_EQ(report.sections[2].lines, 1);
     EXPECT_EQ(report.sections[2].bytes, "x");
 }

@@ -157,6 +157,86 @@ TEST(IssueText, TypedTextBecomesViewerLines) {
     }
 }
 
+// Letters in any Unicode form and names from any language: composed first,
+// then what code page 437 lacks becomes its nearest letter; what has none is
+// an error, or '?' when asked.
+TEST(IssueText, NamesFromAnyLanguageReadAsTheirNearestLetters) {
+    const TextOptions defaults;
+    const TextOptions questions = with([](TextOptions& o) { o.replace_unshowable = true; });
+    const TextOptions strict = with([](TextOptions& o) { o.strict = true; });
+    const struct {
+        const char* name;
+        std::string text;
+        TextOptions options;
+        std::string pc;
+        long replaced;
+        size_t errors;
+    } cases[] = {
+        {"decomposed accent", "Cafe\u0301 Sekleta\u0301r", defaults, "Caf\x82 Seklet\xA0r", 0, 0},
+        {"Czech", "Anton\u00EDn Dvo\u0159\u00E1k, \u0160koda", defaults, "Anton\xA1n Dvor\xA0k, Skoda", 2, 0},
+        {"Polish", "\u0141ukasz Pawe\u0142, \u017B\u00F3\u0142w", defaults, "Lukasz Pawel, Z\xA2lw", 4, 0},
+        {"Hungarian double acute nearest as diaeresis", "Erd\u0151s P\u00E1l, \u0170r", defaults, "Erd\x94s P\xA0l, \x9Ar", 2, 0},
+        {"French", "\u00C8ve Lef\u00E8vre, \u0152uvre", defaults, "Eve Lef\x8Avre, OEuvre", 2, 0},
+        {"German kept exactly", "J\u00FCrgen M\u00FC\u00DFig, \u00C4rger", defaults, "J\x81rgen M\x81\xE1ig, \x8Erger", 0, 0},
+        {"accent with no letter of its own dropped", "q\u0303", defaults, "q", 1, 0},
+        {"CJK and emoji are errors", "\u4E2D\u6587 \U0001F600", defaults, " ", 0, 3},
+        {"CJK and emoji as question marks", "\u4E2D\u6587 \U0001F600", questions, "?? ?", 3, 0},
+        {"strict refuses a nearest letter", "\u0160koda", strict, "koda", 0, 1},
+    };
+    for (const auto& c : cases) {
+        const PcText text = utf8_to_pc_text(c.text, c.options);
+        EXPECT_EQ(text.bytes, c.pc) << c.name;
+        long replaced = 0;
+        for (const ReplacementCount& r : text.replacements) replaced += r.count;
+        EXPECT_EQ(replaced, c.replaced) << c.name;
+        EXPECT_EQ(text.errors.size(), c.errors) << c.name;
+    }
+    const PcText cjk = utf8_to_pc_text("ok\nab \u4E2D");
+    ASSERT_EQ(cjk.errors.size(), 1u);
+    EXPECT_EQ(cjk.errors[0].line, 2);
+    EXPECT_EQ(cjk.errors[0].column, 4);
+    EXPECT_NE(cjk.errors[0].message.find("--replace-unshowable writes ?"), std::string::npos) << cjk.errors[0].message;
+    const PcText strict_s = utf8_to_pc_text("\u0160", strict);
+    ASSERT_EQ(strict_s.errors.size(), 1u);
+    EXPECT_NE(strict_s.errors[0].message.find("\u0160 becomes S"), std::string::npos) << strict_s.errors[0].message;
+}
+
+// Stand-ins, nearest letters and question marks share the one summary line;
+// lines whose indentation gave way or whose word was cut are named.
+TEST(IssueText, SummaryCountsEveryReplacementAndNamesWrappedLines) {
+    const TextOptions questions = with([](TextOptions& o) { o.replace_unshowable = true; });
+    const std::string url79(79, 'u');
+    const PcText text = utf8_to_pc_text(
+        "\u201CDvo\u0159\u00E1k\u201D \u4E2D\n" + std::string(10, ' ') + url79 + "\nx\n" + std::string(90, 'w'),
+        questions);
+    EXPECT_EQ(text_summary(text, questions, "a.txt"),
+              (std::vector<std::string>{
+                  "4 characters replaced: \u201C \u201D \u2192 \" \u00D72, \u0159 \u2192 r \u00D71, \u4E2D \u2192 ? \u00D71",
+                  "1 line wider than 80 columns wrapped at word boundaries (1 line added)",
+                  "indentation moved left to keep a word whole on 1 line: a.txt:2",
+                  "a word wider than 80 columns cut on 1 line: a.txt:4",
+              }));
+}
+
+// Whatever the text, the errors shown and the bytes made stay bounded.
+TEST(IssueText, ErrorsAndSizeStayBounded) {
+    std::string euros;
+    for (int i = 0; i < 30; ++i) euros += "\u20AC\n";
+    const PcText many = utf8_to_pc_text(euros);
+    ASSERT_EQ(many.errors.size(), 21u);
+    EXPECT_EQ(many.errors[19].line, 20);
+    EXPECT_EQ(many.errors[20].line, 0);
+    EXPECT_EQ(many.errors[20].message, "and 10 errors more");
+
+    TextOptions wide_tabs;
+    wide_tabs.tab_size = 80;
+    const PcText tabs = utf8_to_pc_text(std::string(100000, '\t'), wide_tabs);
+    ASSERT_EQ(tabs.errors.size(), 1u);
+    EXPECT_NE(tabs.errors[0].message.find("more than an issue can hold; conversion stopped"), std::string::npos)
+        << tabs.errors[0].message;
+    EXPECT_LE(tabs.bytes.size(), 567858u);
+}
+
 TEST(IssueText, OneSummaryLinePerKindOfChange) {
     const TextOptions defaults;
     const std::string wide = "a " + std::string(79, 'b') + " c " + std::string(79, 'd');

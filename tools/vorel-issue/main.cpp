@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "tools/vorel-issue/archive_site.h"
 #include "tools/vorel-issue/issue_file.h"
 #include "tools/vorel-issue/build_cli.h"
+#include "tools/vorel-issue/docs_place.h"
 #include "tools/vorel-issue/epub_edition.h"
 #include "tools/vorel-issue/html_edition_writer.h"
 #include "tools/vorel-issue/title_image.h"
@@ -50,14 +52,17 @@ const char* const kBuildDescription =
     "320x200 indexed (palette) PNG whose indices are the reader's colours:\n"
     "0 black, 1..223 fade in and cycle, 224..255 fixed; 'vorel-issue title'\n"
     "makes one from any picture and explains the colours. The texts are UTF-8\n"
-    "with LF or CR LF line ends; they are stored in code page 437 with CR LF.\n"
-    "Characters code page 437 lacks but has a plain stand-in for (curly quotes,\n"
-    "dashes, the ellipsis, Unicode spaces, the bullet; 'vorel-issue info\n"
-    "--stand-ins' lists them) become that stand-in; any other character the\n"
-    "reader cannot show is an error. Tabs become spaces and lines wider than 80\n"
-    "columns wrap at word boundaries, keeping their indentation; one line each\n"
-    "says what changed. A file larger than an issue can be is refused. FILE is\n"
-    "replaced only once it is complete. docs/authoring.md is the authors' guide.";
+    "with LF or CR LF line ends; they are composed (accents typed apart become\n"
+    "one letter) and stored in code page 437 with CR LF. Characters code page\n"
+    "437 lacks but has a plain stand-in for (curly quotes, dashes, the ellipsis,\n"
+    "Unicode spaces, the bullet; 'vorel-issue info --stand-ins' lists them)\n"
+    "become that stand-in, and letters it lacks their nearest letter (\u0161 as s,\n"
+    "\u0141 as L, \u0151 as \u00F6); any other character (CJK, emoji, most symbols) is\n"
+    "an error, or ? with --replace-unshowable. Tabs become spaces and lines wider\n"
+    "than 80 columns wrap at word boundaries, keeping their indentation where\n"
+    "the next word fits; one line each says what changed. A file larger than an\n"
+    "issue can be is refused. FILE is\n"
+    "replaced only once it is complete. DOCS/authoring.md is the authors' guide.";
 
 const char* const kInfoDescription =
     "Checks FILE as the reader would load it and lists the issue number, every\n"
@@ -92,6 +97,14 @@ std::string lower_name(std::string_view name) {
     std::string out(name);
     for (char& ch : out) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     return out;
+}
+
+// A help text with DOCS standing for where the guide and pictures are.
+std::string with_docs(std::string text) {
+    const std::string docs = docs_place();
+    for (size_t at = text.find("DOCS"); at != std::string::npos; at = text.find("DOCS", at + docs.size()))
+        text.replace(at, 4, docs);
+    return text;
 }
 
 int failure(const std::string& message) {
@@ -195,17 +208,26 @@ bool load_title_picture(const std::string& path, std::vector<uint8_t>& pixels) {
 // Reads and converts one text; prints its warnings and errors.
 bool load_section_text(const std::string& path, const TextOptions& options, std::string& pc_bytes) {
     std::string utf8, error;
+    // A text no issue could hold is refused before it is read and expanded.
+    if (struct stat status {}; stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+                               status.st_size > kMaxTextBytes) {
+        failure(path + ": " + grouped_digits(static_cast<uint64_t>(status.st_size)) +
+                " bytes, more than any issue could hold after conversion (a text of at most " +
+                grouped_digits(kMaxTextBytes) + " bytes can fit)");
+        return false;
+    }
     if (!read_whole_file(path, utf8, error)) {
         failure(error);
         return false;
     }
-    if (std::string problem; !accept_text_encoding(utf8, problem)) {
+    if (std::string problem; !accept_text_encoding(utf8, path, problem)) {
         failure(path + ": " + problem);
         return false;
     }
     const PcText text = utf8_to_pc_text(utf8, options);
     auto place = [&](const TextNote& note) {
-        std::string where = path + ":" + std::to_string(note.line);
+        std::string where = path;
+        if (note.line > 0) where += ":" + std::to_string(note.line);
         if (note.column > 0) where += ":" + std::to_string(note.column);
         return where;
     };
@@ -214,7 +236,7 @@ bool load_section_text(const std::string& path, const TextOptions& options, std:
     for (const TextNote& note : text.errors)
         std::cerr << "vorel-issue: " << place(note) << ": " << note.message << "\n";
     if (!text.errors.empty()) return false;
-    for (const std::string& line : text_summary(text, options))
+    for (const std::string& line : text_summary(text, options, path))
         std::cerr << "vorel-issue: " << path << ": " << line << "\n";
     if (text.bytes.empty()) {
         failure(path + ": the text is empty; a section needs at least 1 byte");
@@ -430,9 +452,10 @@ const char* const kTitleDescription =
     "fixed ones, dithered unless --no-dither; --fixed all does so everywhere.\n"
     "\n"
     "The logo covers the middle of the screen at the opening and closing\n"
-    "(docs/title-overlay.png), the menu the left part while the reader waits\n"
-    "for a choice (docs/menu-overlay.png). --preview writes an animated GIF of\n"
-    "the picture as the reader shows it, run in the reader itself.";
+    "(DOCS/title-overlay.png), the menu the middle, columns 78..234, while the\n"
+    "reader waits for a choice (DOCS/menu-overlay.png). --preview writes an\n"
+    "animated GIF of the picture as the reader shows it, run in the reader\n"
+    "itself.";
 
 struct TitleCommand {
     std::string input;
@@ -525,7 +548,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
 
     BuildOptions build;
-    CLI::App* build_command = app.add_subcommand("build", kBuildDescription);
+    CLI::App* build_command = app.add_subcommand("build", with_docs(kBuildDescription));
     auto not_empty = [](const std::string& value) {
         return value.empty() ? std::string("needs a value") : std::string();
     };
@@ -585,7 +608,7 @@ int main(int argc, char** argv) {
         ->type_name("OUTPUT.epub");
 
     TitleCommand title;
-    CLI::App* title_command = app.add_subcommand("title", kTitleDescription);
+    CLI::App* title_command = app.add_subcommand("title", with_docs(kTitleDescription));
     title_command->add_option("INPUT", title.input, "A PNG or JPEG picture")->required();
     title_command->add_option("-o,--output", title.output, "The title picture to write")
         ->required()
@@ -629,14 +652,23 @@ int main(int argc, char** argv) {
     search_command->add_option("WORDS", search_words, "What to find")->required();
 
     if (const std::optional<int> code = parse_command_line(app, argc, argv)) return *code;
-    if (title_command->parsed()) return run_title(title);
-    if (build_command->parsed()) return run_build(build);
-    if (info_command->parsed() && list_stand_ins) return print_stand_ins();
-    if (info_command->parsed() && info_path.empty()) return usage_error(*info_command, "FILE is required");
-    if (info_command->parsed()) return run_info(info_path);
-    if (html_command->parsed()) return run_html(html);
-    if (site_command->parsed()) return run_site(site);
-    if (search_command->parsed()) return run_search(search_archive, search_words);
-    if (epub_command->parsed()) return run_epub(epub_input, epub_output);
-    return run_extract(extract_path, extract_directory, extract_force);
+    auto run = [&] {
+        if (title_command->parsed()) return run_title(title);
+        if (build_command->parsed()) return run_build(build);
+        if (info_command->parsed() && list_stand_ins) return print_stand_ins();
+        if (info_command->parsed() && info_path.empty()) return usage_error(*info_command, "FILE is required");
+        if (info_command->parsed()) return run_info(info_path);
+        if (html_command->parsed()) return run_html(html);
+        if (site_command->parsed()) return run_site(site);
+        if (search_command->parsed()) return run_search(search_archive, search_words);
+        if (epub_command->parsed()) return run_epub(epub_input, epub_output);
+        return run_extract(extract_path, extract_directory, extract_force);
+    };
+    // Every output is written whole or not at all, so running out of memory
+    // anywhere leaves nothing half-done: it is said, not a crash.
+    try {
+        return run();
+    } catch (const std::bad_alloc&) {
+        return failure("out of memory; nothing written");
+    }
 }

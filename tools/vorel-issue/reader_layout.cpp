@@ -38,5 +38,7 @@ std::string pool_problem(const std::string& name, const SectionLayout& layout) {
     if (layout.text_lines <= kDefaultPoolLines) return {};
     return name + " has " + std::to_string(layout.text_lines) +
            " lines, more than the line pool holds with the default memory: the reader shows lines 1.." +
-           std::to_string(kDefaultPoolLines) + " of " + std::to_string(layout.text_lines);
+           std::to_string(kDefaultPoolLines) + " of " + std::to_string(layout.text_lines) + "; move " +
+           std::to_string(layout.text_lines - kDefaultPoolLines) +
+           " lines into another section or a next issue, or shorten the text";
 }

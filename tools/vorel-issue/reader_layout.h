@@ -21,6 +21,7 @@ SectionLayout lay_out_section(std::string_view pc_text);
 
 // What a reader started with the default memory does not show of the
 // section `name`: lines cut at the edge, lines beyond its line pool; empty
-// when it shows all.
+// when it shows all. Lines are counted as an editor does (a final line end
+// opens no line), and a problem says what the author can do.
 std::string cut_lines_problem(const std::string& name, const SectionLayout& layout);
 std::string pool_problem(const std::string& name, const SectionLayout& layout);

@@ -9,8 +9,9 @@ namespace {
 
 using namespace std::string_view_literals;
 
-// Only characters with a stand-in that reads the same: letters code page 437
-// lacks (ł, ő, the euro sign) stay errors, as nothing would read the same.
+// Only characters with a stand-in that reads the same. Letters code page 437
+// lacks (ł, ő) are transliterated instead (transliteration.h); a sign such
+// as the euro has no stand-in that reads the same and stays an error.
 constexpr std::array kStandIns = {
     StandIn{0x2018, "'"sv, "left single quotation mark"},
     StandIn{0x2019, "'"sv, "right single quotation mark, apostrophe"},
