@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <string>
 
-// The nominal free conventional memory of a 640 KiB PC with DOS loaded: what
-// a program has without --mem.
-constexpr int32_t kDefaultMemory = 540000;
+struct ScreenModel;  // screen_model.h
 
 // The host options every backend shares; a backend's own options are its own
 // (Backend::declare_options).
@@ -31,6 +29,9 @@ struct HostOptions {
     // installed with the program (empty: none, as for a program not installed).
     std::string installed_data_path;
     std::string goto_place;  // --goto PLACE: keys a reader would press to reach it (host/place)
+    // What the running program tells of its screens (ProgramInfo::screen_model);
+    // null: nothing.
+    const ScreenModel* screen_model = nullptr;
     bool terminal = true;  // bells and the final screen go to the terminal
 };
 

@@ -12,6 +12,7 @@
 
 #include "common/platform/backend.h"
 #include "common/platform/program.h"
+#include "common/platform/platform.h"
 #include "common/platform/session.h"
 #include "common/version/version.h"
 
@@ -26,8 +27,8 @@ void declare_platform_options(OptionList& list, HostOptions& options, const Prog
                       " in the current folder,\nelse the one installed with the program" +
                       (options.installed_data_path.empty() ? std::string() : ":\n" + options.installed_data_path) + ")",
                   options.data_path);
-        // The host reads the place off the screen (host/place); here only
-        // its shape is checked.
+        // The host reads the place off the screen (the program's screen
+        // model, host/place); here only its shape is checked.
         list.custom("--goto", "SECTION[:LINE]",
                     "open the section (article, newsletter, memberlist) with\n"
                     "LINE at the top of the page, pressing the keys a reader\n"
@@ -136,6 +137,7 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
     if (!invoked_name.empty()) info.name = invoked_name.c_str();
     HostOptions options;
     options.installed_data_path = installed_data_path(info);
+    options.screen_model = info.screen_model;
     OptionList list;
     declare_platform_options(list, options, info);
     const std::vector<Backend*> backends = registered_backends();

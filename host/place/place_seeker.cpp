@@ -5,8 +5,6 @@
 #include <optional>
 
 #include "common/platform/bios_keys.h"
-#include "host/place/menu_view.h"
-#include "reader/viewer/page_view.h"
 
 namespace {
 
@@ -17,6 +15,7 @@ uint16_t grey(uint8_t scan_code) {
 }  // namespace
 
 void PlaceSeeker::aim(const Place& place) {
+    if (model_ == nullptr) return;
     target_ = place;
     state_ = State::seeking;
 }
@@ -25,7 +24,7 @@ uint16_t PlaceSeeker::next_key(const Machine& machine) {
     if (state_ != State::seeking) return 0;
     if (machine.keyboard.count != 0 || machine.keyboard.scan_code_pending) return 0;
     if (machine.bios_mode == kModeGraphics) {
-        const int entry = highlighted_menu_entry(machine);
+        const int entry = model_->menu_view(machine).highlighted;
         // The opening title (or a fade): any key ends its wait, and a space
         // is one that no other screen of the reader acts on.
         if (entry == 0) return key_word_for_character(' ');
@@ -34,7 +33,7 @@ uint16_t PlaceSeeker::next_key(const Machine& machine) {
         const int down = (target_.section - entry + kMenuEntries) % kMenuEntries;
         return grey(down <= kMenuEntries / 2 ? kScanDown : kScanUp);
     }
-    const std::optional<ViewerPlace> shown = viewer_place(machine);
+    const std::optional<ViewerPlace> shown = model_->viewer_place(machine);
     if (!shown) {
         state_ = State::gave_up;
         return 0;
@@ -46,15 +45,15 @@ uint16_t PlaceSeeker::next_key(const Machine& machine) {
         return 0;
     }
     if (goal == 1) return grey(kScanHome);
-    if (goal == shown->last && goal - shown->top > kPageLines) return grey(kScanEnd);
-    if (goal - shown->top >= kPageLines) return grey(kScanPageDown);
-    if (shown->top - goal >= kPageLines) return grey(kScanPageUp);
+    if (goal == shown->last && goal - shown->top > model_->page_lines) return grey(kScanEnd);
+    if (goal - shown->top >= model_->page_lines) return grey(kScanPageDown);
+    if (shown->top - goal >= model_->page_lines) return grey(kScanPageUp);
     return grey(goal > shown->top ? kScanDown : kScanUp);
 }
 
 void PlaceSeeker::aim_from_option(const std::string& text) {
-    if (text.empty()) return;
-    if (const std::optional<Place> place = parse_place(text)) {
+    if (text.empty() || model_ == nullptr) return;
+    if (const std::optional<Place> place = model_->parse_place(text)) {
         aim(*place);
     } else {
         std::fprintf(stderr, "--goto: no section is called '%s'; starting as usual\n", text.c_str());

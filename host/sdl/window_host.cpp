@@ -288,7 +288,7 @@ private:
     RgbImage image_;  // text mode as the window shows it, rendered by the rows that changed
     PcSpeaker speaker_;
     int screenshot_counter_ = 0;
-    PlaceSeeker seeker_;
+    PlaceSeeker seeker_{options_.screen_model};
     bool window_closed_ = false;
     bool ended_ = false;
     bool sdl_started_ = true;  // made after SDL_Init succeeded

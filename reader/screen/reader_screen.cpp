@@ -1,11 +1,11 @@
-#include "host/place/reader_screen.h"
+#include "reader/screen/reader_screen.h"
 
 #include <cctype>
 #include <charconv>
 #include <cstring>
 
 #include "common/issue_format/issue_format.h"
-#include "host/place/menu_view.h"
+#include "reader/screen/menu_view.h"
 #include "reader/viewer/page_view.h"
 #include "reader/data/builtin_items.h"
 
@@ -63,10 +63,6 @@ std::optional<ViewerPlace> viewer_place(const Machine& machine) {
     return place;
 }
 
-int highlighted_menu_entry(const Machine& machine) {
-    return read_menu_view(machine).highlighted;
-}
-
 std::optional<Place> parse_place(std::string_view text) {
     const size_t colon = text.find(':');
     const std::string_view name = text.substr(0, colon);
@@ -98,3 +94,5 @@ std::string place_name(const Place& place, bool always_line) {
     if (always_line || place.line != 1) name += ":" + std::to_string(place.line);
     return name;
 }
+
+const ScreenModel kReaderScreenModel{parse_place, viewer_place, read_menu_view, kPageLines};
