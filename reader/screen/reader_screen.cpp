@@ -3,6 +3,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <string>
 
 #include "common/issue_format/issue_format.h"
 #include "reader/screen/menu_view.h"
@@ -34,11 +35,6 @@ bool read_number(const std::string& text, size_t& pos, int32_t& value) {
     if (error != std::errc() || end == text.data() + pos) return false;
     pos = static_cast<size_t>(end - text.data());
     return true;
-}
-
-// A section's title as the viewer shows it ("Newsletter").
-const char* title_of(int section) {
-    return section >= 1 && section <= kSectionCount ? section_titles[section] : "";
 }
 
 }  // namespace
@@ -84,15 +80,6 @@ std::optional<Place> parse_place(std::string_view text) {
         return std::nullopt;
     }
     return place;
-}
-
-std::string place_name(const Place& place, bool always_line) {
-    std::string name;
-    for (const char* c = title_of(place.section); *c != 0; ++c) {
-        name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    }
-    if (always_line || place.line != 1) name += ":" + std::to_string(place.line);
-    return name;
 }
 
 const ScreenModel kReaderScreenModel{parse_place, viewer_place, read_menu_view, kPageLines};

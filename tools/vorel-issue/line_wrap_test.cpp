@@ -47,8 +47,12 @@ TEST(LineWrap, PiecesFitAndKeepEveryCharacter) {
         EXPECT_EQ(without_spaces(joined), without_spaces(line)) << line;
         bool short_words = true;
         for (const std::string& word : words(line)) short_words = short_words && word.size() <= 40;
-        if (short_words) EXPECT_EQ(words(spaced), words(line)) << line;
-        if (line.size() > 80 && line.find_last_not_of(' ') >= 80) EXPECT_GE(pieces.size(), 2u) << line;
+        if (short_words) {
+            EXPECT_EQ(words(spaced), words(line)) << line;
+        }
+        if (line.size() > 80 && line.find_last_not_of(' ') >= 80) {
+            EXPECT_GE(pieces.size(), 2u) << line;
+        }
     }
 }
 

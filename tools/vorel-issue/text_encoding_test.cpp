@@ -31,7 +31,9 @@ TEST(TextEncoding, Utf16AndUtf32AreNamedAndAUtf8MarkIsDropped) {
         std::string bytes = c.bytes, problem;
         EXPECT_EQ(accept_text_encoding(bytes, problem), c.problem.empty());
         EXPECT_EQ(problem, c.problem);
-        if (c.problem.empty()) EXPECT_EQ(bytes, c.kept);
+        if (c.problem.empty()) {
+            EXPECT_EQ(bytes, c.kept);
+        }
     }
 }
 
