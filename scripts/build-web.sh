@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc)}
 bash scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j"$jobs" --target vorel-pack-runs vorel-pack-picture vorel-vga-font vorel-site-facts sample_issue
+cmake --build build -j"$jobs" --target web-generators
 
 # Debian's emcc loads its JavaScript tools from the system's node modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -24,7 +24,8 @@ cmake --build build-web/wasm -j"$jobs" --target programs issue-lines
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
-cp site/index.html site/style.css site/page.js site/text-rows.js site/text-layer.js site/find.js site/place-link.js "$site/"
+# Every file of site/ is the site's, but the favicons, which go into the page.
+find site -maxdepth 1 -type f ! -name 'favicon.*' -exec cp {} "$site/" \;
 # The page's icon inside the page: Chromium fetches and decodes a page's icon
 # again at every change of the address (the address follows the reader's
 # place), and an inline PNG costs the page's main thread the least (an SVG
@@ -32,14 +33,13 @@ cp site/index.html site/style.css site/page.js site/text-rows.js site/text-layer
 sed -i "s|href=\"favicon.png\"|href=\"data:image/png;base64,$(base64 -w0 site/favicon.png)\"|" "$site/index.html"
 grep -q 'rel="icon" href="data:image/png;base64,' "$site/index.html" || { echo "build-web.sh: the icon is not inline" >&2; exit 1; }
 build/bin/vorel-site-facts > "$site/issue-facts.js"
-cp site/touch.js site/keypad.js site/layout.js site/offline.js site/reading.js site/manifest.webmanifest "$site/"
 # The app's icons (the manifest names them), from the desktop's icon.
 cp packaging/icons/vorel-digest.svg "$site/icon.svg"
 cp packaging/icons/hicolor/128x128/apps/vorel-digest.png "$site/icon-128.png"
 cp build-web/wasm/bin/programs.js build-web/wasm/bin/programs.wasm "$site/"
 cp build-web/wasm/bin/issue-lines.js build-web/wasm/bin/issue-lines.wasm "$site/"
 cp build/Vorel.dat "$site/Vorel.dat"
-# Last: the worker that keeps this build's files for offline visits.
-cp site/sw.js "$site/"
+# Last, once every file is in place: the worker that keeps this build's files
+# for offline visits learns their names and digests.
 node scripts/stamp-service-worker.mjs "$site"
 echo "site: $site ($(du -sk "$site" | cut -f1) KiB)"

@@ -10,7 +10,7 @@
 // program (site/keypad.js, site/touch.js) move it.
 
 import { currentScreen, kRows, subscribe } from './text-rows.js';
-import { kPageFirstRow, kPageRows, kStatusRow } from './issue-facts.js';
+import { kPageFirstRow, kPageRows, kStatusRow, kTextColumns as kColumns } from './issue-facts.js';
 
 // Screen rows (counted from 1) as the viewer lays them out.
 const kTitleRow = 1;
@@ -24,7 +24,6 @@ const kLargestFontPx = 20;
 const kLineHeights = [1.22, 1.15, 1.08, 1.0];
 // A monospace character's advance, in ems, for the fit by width.
 const kCharacterEm = 0.6;
-const kColumns = 80;
 
 export function startReading() {
   const view = document.getElementById('reading');

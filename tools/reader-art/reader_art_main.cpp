@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/platform/types.h"
 #include "host/png/png_io.h"
 #include "tools/cli/tool_cli.h"
 #include "tools/files/file_io.h"
