@@ -158,7 +158,9 @@ TEST_F(IntroDataTest, EveryGreenOfTheTextureIsUsedAndHasAColourOfItsOwn) {
 TEST_F(IntroDataTest, TextureWrapsRoundWithoutASeam) {
     // Mean colour step down the rows between neighbouring columns: the wrap
     // from column 319 to column 0 is no rougher than the middle step between
-    // the other columns of the half without the leaf.
+    // the other columns of the half without the leaf. The ground's grain comes
+    // in cells of two columns, so the steps compared are those between cells
+    // (from an odd column to the next), as the wrap is.
     const IndexedImage texture = source_picture("texture.png");
     auto step = [&](int a, int b) {
         double sum = 0;
@@ -171,9 +173,45 @@ TEST_F(IntroDataTest, TextureWrapsRoundWithoutASeam) {
         return sum / 160;
     };
     std::vector<double> steps;
-    for (int x = 160; x < 319; ++x) steps.push_back(step(x, x + 1));
+    for (int x = 161; x < 319; x += 2) steps.push_back(step(x, x + 1));
     std::sort(steps.begin(), steps.end());
     EXPECT_LE(step(319, 0), steps[steps.size() / 2]);
+}
+
+TEST_F(IntroDataTest, TheDiscShowsGrainInEveryPhaseOfATurn) {
+    // The globe drawn by the intro itself, pass after pass over a whole turn:
+    // in every phase a good share of the disc's pixels stand out from both
+    // their neighbours along the row or both above and below, which a smooth
+    // gradient never does.
+    const IndexedImage source = source_picture("texture.png");
+    std::vector<uint8_t> texture(source.pixels), band(kGlobeBufferBytes, 0);
+    globe_texture = texture.data();
+    globe_band = band.data();
+    build_chord_table();
+    auto at = [&](int row, int column) { return int{band[row * 320 + column]}; };
+    auto stands_out = [](int a, int v, int b) { return (v > a && v > b) || (v < a && v < b); };
+    double least = 1;
+    for (int pass = 0; pass < 160; ++pass) {
+        draw_globe();
+        int grain = 0, pixels = 0;
+        for (int i = -78; i <= 78; ++i) {
+            const int row = i + 79, w = chord_width[i];
+            for (int column = 161 - w + 1; column < 160 + w - 1; ++column) {
+                // Only where the rows above and below are disc as well.
+                if (column < 161 - chord_width[i - 1] || column < 161 - chord_width[i + 1]) continue;
+                if (column > 160 + chord_width[i - 1] || column > 160 + chord_width[i + 1]) continue;
+                const int v = at(row, column);
+                grain += stands_out(at(row, column - 1), v, at(row, column + 1)) ||
+                         stands_out(at(row - 1, column), v, at(row + 1, column));
+                ++pixels;
+            }
+        }
+        least = std::min(least, double(grain) / pixels);
+        scroll_texture();
+    }
+    globe_texture = nullptr;
+    globe_band = nullptr;
+    EXPECT_GE(least, 0.15);
 }
 
 }  // namespace

@@ -49,8 +49,9 @@ TEST(SampleTitle, NoAreaOfColourZeroOverFiftyPixels) {
 
 TEST(SampleTitle, IndicesFlowBetweenNeighbours) {
     // Counted round the cycle (223 is next to 1), neighbouring pixels are a
-    // few colour steps apart at most, so the cycling shows no hard borders
-    // but the one where entry 223 meets entry 1.
+    // few colour steps apart at most (8: three turns of the ramp across the
+    // screen make steep rings), so the cycling shows no hard borders but the
+    // one where entry 223 meets entry 1.
     const IndexedImage image = title();
     int largest = 0;
     for (int y = 0; y < kHeight; ++y) {
@@ -65,7 +66,7 @@ TEST(SampleTitle, IndicesFlowBetweenNeighbours) {
             }
         }
     }
-    EXPECT_LE(largest, 6);
+    EXPECT_LE(largest, 8);
 }
 
 }  // namespace

@@ -33,9 +33,11 @@ find site -maxdepth 1 -type f ! -name 'favicon.*' -exec cp {} "$site/" \;
 sed -i "s|href=\"favicon.png\"|href=\"data:image/png;base64,$(base64 -w0 site/favicon.png)\"|" "$site/index.html"
 grep -q 'rel="icon" href="data:image/png;base64,' "$site/index.html" || { echo "build-web.sh: the icon is not inline" >&2; exit 1; }
 build/bin/vorel-site-facts > "$site/issue-facts.js"
-# The app's icons (the manifest names them), from the desktop's icon.
+# The app's icons (the manifest and the page name them): the desktop's icon
+# and its web sizes, all made by packaging/icons/make-icons.sh.
 cp packaging/icons/vorel-digest.svg "$site/icon.svg"
-cp packaging/icons/hicolor/128x128/apps/vorel-digest.png "$site/icon-128.png"
+cp packaging/icons/web/icon-180.png packaging/icons/web/icon-192.png packaging/icons/web/icon-512.png \
+   packaging/icons/web/icon-maskable-512.png "$site/"
 cp build-web/wasm/bin/programs.js build-web/wasm/bin/programs.wasm "$site/"
 cp build-web/wasm/bin/issue-lines.js build-web/wasm/bin/issue-lines.wasm "$site/"
 cp build/Vorel.dat "$site/Vorel.dat"

@@ -11,6 +11,9 @@ bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build build -j"$jobs" --target reader intro vorel-issue
 bash scripts/build-web.sh
-(cd tests/browser && npm ci --no-audit --no-fund --loglevel=error)
+# DAISY Ace (scripts/check-epub.sh) runs through Debian's Chromium: neither
+# its Electron nor puppeteer's own browser is downloaded.
+(cd tests/browser && ELECTRON_SKIP_BINARY_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 \
+  npm ci --no-audit --no-fund --loglevel=error)
 cd tests/browser
 node --test --test-concurrency=1

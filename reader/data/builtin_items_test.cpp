@@ -262,9 +262,26 @@ TEST(MenuOverlay, LayoutAndColours) {
         EXPECT_EQ(pixel(menu, top + 8, 91), colour);
         EXPECT_EQ(pixel(menu, top + 8, 225), colour);
         EXPECT_NE(pixel(menu, top, 91), colour) << "cut corner";
+        // The frame is two pixels wide on every side: its inner line too, and
+        // the third pixel in is paper.
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_EQ(pixel(menu, top + k, 158), colour) << k;
+            EXPECT_EQ(pixel(menu, top + 15 - k, 158), colour) << k;
+            EXPECT_EQ(pixel(menu, top + 8, 91 + k), colour) << k;
+            EXPECT_EQ(pixel(menu, top + 8, 225 - k), colour) << k;
+        }
+        EXPECT_EQ(pixel(menu, top + 2, 158), 255);
+        EXPECT_EQ(pixel(menu, top + 13, 158), 255);
+        EXPECT_EQ(pixel(menu, top + 8, 93), 255);
+        EXPECT_EQ(pixel(menu, top + 8, 223), 255);
+        // Inside it, the entry's letters in colour 239 alone on white paper.
         int text_pixels = 0;
-        for (int row = top + 1; row <= top + 14; ++row) {
-            for (int column = 92; column <= 224; ++column) text_pixels += pixel(menu, row, column) == 239;
+        for (int row = top + 2; row <= top + 13; ++row) {
+            for (int column = 93; column <= 223; ++column) {
+                const uint8_t v = pixel(menu, row, column);
+                text_pixels += v == 239;
+                EXPECT_TRUE(v == 239 || v == 255) << int{v} << " at " << row << "," << column;
+            }
         }
         EXPECT_GT(text_pixels, 20) << "entry text in colour 239";
     }

@@ -32,7 +32,7 @@ Palette make_builtin_palette();
 // 320x200, letters of the title word on black.
 IndexedImage make_backdrop();
 // 320x160, mottled green with one leaf in the left half.
-IndexedImage make_texture(const Palette& palette);
+IndexedImage make_texture();
 
 // Whether the globe's disc covers the screen pixel (row, column).
 bool inside_globe_disc(int row, int column);

@@ -1,6 +1,7 @@
-// The title word as thin outline letters: each letter is a pen-drawn body
-// (thick stems, hairlines, rounded ends) of which only the contour is drawn,
-// lit from the upper left, with a faint glow just inside. The first and the last
+// The title word as outline letters set pixel by pixel: each letter is a
+// pen-drawn body (thick stems, hairlines, rounded ends) of which only the
+// contour is drawn, one pixel wide, lit from the upper left, with a glow
+// just inside. The first and the last
 // letter stand tall at the screen's sides; the three small ones sit on an
 // arc round the globe, every visible pixel of them at least 3 px from the disc.
 #include <algorithm>
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr int kSamples = 8;  // per pixel side
 
 // Letter boxes, screen pixels counted from 0, inclusive.
 constexpr ArtBox kFirstBox{14, 13, 67, 187};
@@ -25,10 +25,10 @@ constexpr ArtBox kSmallBox{103, 8, 215, 47};
 struct Look {
     double line;  // width of the contour line, pixels
     double glow;  // brightness of the glow inside the contour, 0..1
-    double reach;  // how far the glow reaches in, pixels
+    double reach;  // how far in from the line the glow reaches, pixels
 };
-constexpr Look kTall{1.35, 0.16, 3.0};
-constexpr Look kSmall{1.05, 0.14, 1.6};
+constexpr Look kTall{1.0, 0.2, 1.6};
+constexpr Look kSmall{1.0, 0.18, 1.0};
 
 // The tall first letter, V: a thick left arm and a hairline right arm, both
 // with rounded ends. Any units; it is fitted to its box.
@@ -39,12 +39,14 @@ Glyph first_letter() {
     };
 }
 
-// The tall last letter, l: a thick stem with a rounded top, ending in a tail
-// that sweeps out to the right, so that it cannot be read as a 1 or an I.
+// The tall last letter, l: a thick stem with a flag at its top pointing up
+// and to the left, as a book face's l has, and a short foot curling up to
+// the right: a lower-case l, neither a 1, an I nor a capital L.
 Glyph last_letter() {
     return {
-        {{23.5, 5.5, 5.2}, {23, 12, 6.5}, {21, 132, 6.5}},
-        curve_stroke({21, 130}, {20.5, 165}, {32, 180}, {50, 160}, 6.5, 1.6),
+        line_stroke({13, 11}, {25, 4}, 2.0, 5.0),
+        {{25, 5, 5.2}, {25, 12, 6.5}, {24, 140, 6.5}},
+        curve_stroke({24, 138}, {24, 168}, {34, 178}, {46, 166}, 6.5, 2.2),
     };
 }
 
@@ -87,29 +89,63 @@ constexpr double kGlobeCentreY = kGlobeBandOffset / kGlobeColumns + kGlobeRadius
 constexpr double kBaseRadius = 83.5;
 constexpr double kLetterAngles[3] = {-0.455, -0.012, 0.442};  // radians, clockwise from straight up
 
-// Accumulates one glyph's contour and glow into `level` (0..1 per pixel).
+// Sets one glyph's contour pixel by pixel into `level` (0..1 per pixel):
+//  - the line: the pixels whose centre lies within half a pixel of the
+//    body's edge, thinned so that no pixel doubles a corner (the line steps
+//    from pixel to pixel, one pixel wide);
+//  - anti-aliasing only where a curve or a slant needs it: a pixel beside
+//    the line that the ideal edge passes close to, on an edge that is
+//    neither level nor upright, takes a dim grey;
+//  - light along the contour: brightest where the edge faces the upper left,
+//    dimmest where it faces the lower right, a little brighter towards the
+//    top of the screen;
+//  - a glow: the pixels just inside the line in a low grey.
 void render_glyph(const Glyph& glyph, const Look& look, const ArtBox& box, std::vector<double>& level) {
     const double light_x = -0.6, light_y = -0.8;  // towards the light, upper left
-    for (int row = box.top - 1; row <= box.bottom + 1; ++row) {
-        for (int column = box.left - 1; column <= box.right + 1; ++column) {
-            double line = 0, glow = 0;
-            for (int sy = 0; sy < kSamples; ++sy) {
-                for (int sx = 0; sx < kSamples; ++sx) {
-                    const Point p{column + (sx + 0.5) / kSamples, row + (sy + 0.5) / kSamples};
-                    const Distance d = body_distance(glyph, p);
-                    if (std::abs(d.value) <= look.line / 2) {
-                        const double facing = d.normal.x * light_x + d.normal.y * light_y;
-                        line += 0.55 + 0.45 * (facing + 1) / 2;
-                    } else if (d.value < 0) {
-                        glow += look.glow * std::exp((d.value + look.line / 2) / look.reach);
-                    }
+    const int left = box.left - 1, top = box.top - 1, width = box.right - box.left + 3, height = box.bottom - box.top + 3;
+    std::vector<Distance> distance(static_cast<size_t>(width) * height);
+    std::vector<char> line(distance.size(), 0);
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const size_t i = static_cast<size_t>(r) * width + c;
+            distance[i] = body_distance(glyph, {left + c + 0.5, top + r + 0.5});
+            line[i] = std::abs(distance[i].value) <= look.line / 2;
+        }
+    }
+    auto on = [&](int r, int c) { return r >= 0 && c >= 0 && r < height && c < width && line[static_cast<size_t>(r) * width + c]; };
+    // Thinning: a pixel with a line neighbour across and one up or down,
+    // whose diagonal joins them anyway, is a doubled corner.
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            if (!on(r, c)) continue;
+            for (int dr : {-1, 1}) {
+                for (int dc : {-1, 1}) {
+                    if (on(r + dr, c) && on(r, c + dc) && !on(r + dr, c + dc) && !on(r - dr, c) && !on(r, c - dc))
+                        line[static_cast<size_t>(r) * width + c] = 0;
                 }
             }
-            const double samples = kSamples * kSamples;
+        }
+    }
+    for (int r = 0; r < height; ++r) {
+        for (int c = 0; c < width; ++c) {
+            const size_t i = static_cast<size_t>(r) * width + c;
+            const Distance& d = distance[i];
+            const int row = top + r, column = left + c;
+            const double facing = (d.normal.x * light_x + d.normal.y * light_y + 1) / 2;  // 0..1
             // Brighter towards the top of the screen, as if lit from above.
-            const double height_light = 1.0 - 0.22 * double(row) / kScreenHeight;
+            const double height_light = 1.0 - 0.2 * double(row) / kScreenHeight;
+            double value = 0;
+            if (line[i]) {
+                value = height_light * (0.5 + 0.5 * facing);
+            } else if (std::abs(d.value) < look.line / 2 + 0.45 && (on(r - 1, c) || on(r + 1, c) || on(r, c - 1) || on(r, c + 1))) {
+                // Beside the line, close to the ideal edge: smoothing only on
+                // edges that are neither level nor upright.
+                const double slant = std::min(std::abs(d.normal.x), std::abs(d.normal.y));
+                if (slant > 0.2) value = height_light * (0.18 + 0.2 * facing);
+            }
+            if (value == 0 && d.value < 0 && d.value > -look.line / 2 - look.reach) value = look.glow;
             double& cell = level[static_cast<size_t>(row) * kScreenWidth + column];
-            cell = std::max(cell, height_light * line / samples + glow / samples);
+            cell = std::max(cell, value);
         }
     }
 }

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "tools/intro-art/art.h"
+#include "intro/intro_state.h"
 #include "tools/pack-runs/run_length.h"
 
 namespace {
 
 constexpr size_t kLongestStream = 65535;
+// In every phase of a turn at least this share of the disc's pixels is grain.
+constexpr double kLeastDiscGrain = 0.15;
 
 ArtBox lit_extent(const IndexedImage& image, int first_column, int last_column, int lowest_entry) {
     ArtBox box{1000, 1000, -1, -1};
@@ -62,6 +65,40 @@ double disc_clearance(const IndexedImage& image, int first_column, int last_colu
         }
     }
     return nearest;
+}
+
+// The share of the disc's pixels, with the texture turned by `turn` passes
+// (two columns each), that stand out from both neighbours across or both
+// along the row: grain, which a smooth gradient never has. The disc is drawn
+// as the intro draws it: row i (-79..79) of half-width w squeezes texture
+// columns 80 * j / w (j = 1..2w) into 2w pixels.
+double disc_grain(const IndexedImage& texture, int turn) {
+    std::vector<std::vector<int>> disc;
+    for (int i = 1 - kGlobeRadius; i < kGlobeRadius; ++i) {
+        const int w = static_cast<int>(std::sqrt(double(kGlobeRadius * kGlobeRadius - i * i)));
+        std::vector<int> row;
+        for (int j = 1; j <= 2 * w; ++j) {
+            const int column = (kGlobeRadius * j / w - 1 + 2 * turn) % texture.width;
+            row.push_back(texture.pixels[static_cast<size_t>(i + kGlobeRadius - 1) * texture.width + column]);
+        }
+        disc.push_back(row);
+    }
+    auto stands_out = [](int a, int v, int b) { return (v > a && v > b) || (v < a && v < b); };
+    int grain = 0, pixels = 0;
+    for (size_t r = 1; r + 1 < disc.size(); ++r) {
+        const std::vector<int>& row = disc[r];
+        for (size_t j = 1; j + 1 < row.size(); ++j) {
+            // The same place on the rows above and below, by its share of the row.
+            const double along = (j + 0.5) / row.size();
+            const std::vector<int>& up = disc[r - 1];
+            const std::vector<int>& down = disc[r + 1];
+            const int above = up[std::min(up.size() - 1, static_cast<size_t>(along * up.size()))];
+            const int below = down[std::min(down.size() - 1, static_cast<size_t>(along * down.size()))];
+            grain += stands_out(row[j - 1], row[j], row[j + 1]) || stands_out(above, row[j], below);
+            ++pixels;
+        }
+    }
+    return double(grain) / pixels;
 }
 
 }  // namespace
@@ -132,23 +169,32 @@ bool check_texture(const IndexedImage& texture, const Palette& palette, std::str
         return sum / texture.height;
     };
     const double wrap = step(texture.width - 1, 0);
-    std::vector<double> ground_steps;  // where no leaf is
-    for (int x = 160; x + 1 < texture.width; ++x) ground_steps.push_back(step(x, x + 1));
+    // Where no leaf is, between the two-pixel cells of the ground's grain
+    // (the wrap is such a step too).
+    std::vector<double> ground_steps;
+    for (int x = 161; x + 1 < texture.width; x += 2) ground_steps.push_back(step(x, x + 1));
     std::sort(ground_steps.begin(), ground_steps.end());
     const double median = ground_steps[ground_steps.size() / 2];
     const ArtBox leaf = lit_extent(texture, 0, texture.width - 1, kLeafFirst);
     const size_t bytes = stream_bytes(texture, 200);
+    double least_grain = 1, most_grain = 0;
+    for (int turn = 0; turn < texture.width / 2; ++turn) {
+        const double grain = disc_grain(texture, turn);
+        least_grain = std::min(least_grain, grain), most_grain = std::max(most_grain, grain);
+    }
     std::printf(
         "texture: %d of %d green entries used, %zu distinct colours, %d pixels outside them; "
-        "wrap step %.3f, other steps %.3f..%.3f (median %.3f); leaf %d..%d x %d..%d; packed %zu bytes\n",
+        "wrap step %.3f, other steps %.3f..%.3f (median %.3f); leaf %d..%d x %d..%d; "
+        "grain on the disc %.1f..%.1f%% of its pixels over a turn; packed %zu bytes\n",
         used, entries, colours.size(), outside, wrap, ground_steps.front(), ground_steps.back(), median, leaf.left,
-        leaf.right, leaf.top, leaf.bottom, bytes);
+        leaf.right, leaf.top, leaf.bottom, 100 * least_grain, 100 * most_grain, bytes);
     if (outside != 0) return error = "texture pixels outside the green entries", false;
     if (used != entries || static_cast<int>(colours.size()) != entries) {
         return error = "green entries unused or alike", false;
     }
     if (wrap > median) return error = "the wrap is rougher than the steps between other columns", false;
     if (!same(leaf, {4, 17, 156, 139})) return error = "the leaf does not fill its box", false;
+    if (least_grain < kLeastDiscGrain) return error = "a phase of the turn where the disc shows no grain", false;
     if (bytes > kLongestStream) return error = "the texture packs to more than 65535 bytes", false;
     return true;
 }

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     const Palette palette = make_builtin_palette();
     std::string error;
     IndexedImage backdrop = make_backdrop();
-    IndexedImage texture = make_texture(palette);
+    IndexedImage texture = make_texture();
     attach_palette(backdrop, palette);
     attach_palette(texture, palette);
     if (!write_png_indexed(dir + "/backdrop.png", backdrop, error) ||

@@ -1,7 +1,10 @@
-// The globe's surface: soft mottled dark green that wraps round seamlessly,
-// darker and plainer towards the poles, with one maple leaf standing upright
-// in the left half: five pointed lobes with teeth, folded along their ribs,
-// lit from the upper left, with anti-aliased edges.
+// The globe's surface as pixel art: mottled dark green that wraps round
+// seamlessly, drawn with pixel-scale grain and an ordered dither between its
+// shades so that the turning reads on every part of the disc, darker towards
+// the poles; one maple leaf standing upright in the left half (five pointed
+// lobes with teeth, folded along their ribs, lit from the upper left with a
+// bright rim on its lit side and a dark one on its shaded side), casting a
+// soft shadow down and to the right onto the ground.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -21,6 +24,16 @@ constexpr int kSamples = 4;  // per pixel side, for the leaf's edges
 
 // Leaf box, pixels counted from 0, inclusive.
 constexpr ArtBox kLeafBox{4, 17, 156, 139};
+
+// The ground's grain, in shades: each pixel moves up to half this many
+// shades up or down.
+constexpr double kGrain = 5.0;
+// The leaf's shadow: how far it falls (down and right), its blur radius and
+// how much of the ground's light it takes away.
+constexpr int kShadowDrop = 6;
+constexpr int kShadowShift = 4;
+constexpr int kShadowSoftness = 2;
+constexpr double kShadowDepth = 0.55;
 
 // ---- Background -----------------------------------------------------------
 
@@ -46,15 +59,50 @@ double smooth_noise(double x, double y, int cells, uint32_t seed) {
 }
 
 // Brightness 0..1 of the mottled ground; `facing` is 1 on the equator and 0
-// at the poles, where the detail fades out and the ground darkens.
+// at the poles, where the ground darkens.
 double ground(int x, int y, double facing) {
     const double px = x + 0.5, py = y + 0.5;
-    // Large soft clouds, a middle layer, and a little fine grain near the equator.
+    // Large soft clouds, a middle layer of patches, and small clumps a few
+    // pixels across, like moss seen from above.
     const double large = smooth_noise(px, py, 5, 11) * 0.6 + smooth_noise(px, py, 9, 23) * 0.4;
-    const double middle = smooth_noise(px, py, 18, 37);
-    const double detail = std::pow(facing, 3.0);
-    const double mottle = 0.5 + (large - 0.5) * (0.55 + 0.45 * facing) + (middle - 0.5) * 0.32 * detail;
-    return mottle * (0.30 + 0.70 * std::pow(facing, 0.8));
+    const double middle = smooth_noise(px, py, 20, 37);
+    const double clumps = smooth_noise(px, py, 80, 41);
+    const double mottle = 0.5 + (large - 0.5) * 0.9 + (middle - 0.5) * 0.45 + (clumps - 0.5) * 0.35;
+    return mottle * (0.22 + 0.78 * std::pow(facing, 0.9));
+}
+
+// The grain and the dither work on cells of two pixels side by side: on the
+// 4:3 screen such a cell is about as wide as it is tall, and the runs it
+// makes keep the packed texture within its 16-bit length.
+constexpr int kCellWidth = 2;
+
+// Threshold 0..1 of the 4x4 ordered dither at a pixel; 320 columns hold a
+// whole number of its tiles, so it wraps round with the texture.
+double dither_threshold(int x, int y) {
+    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return (kBayer[y & 3][(x / kCellWidth) & 3] + 0.5) / 16.0;
+}
+
+// Grain of one cell, -0.5..0.5, repeating every 320 columns.
+double pixel_grain(int x, int y) {
+    return lattice(x / kCellWidth, y, kWidth / kCellWidth, 97) - 0.5;
+}
+
+// Each value the mean of its (2r+1)x(2r+1) neighbourhood, the columns
+// wrapping round, the rows clamped.
+std::vector<double> box_blur(const std::vector<double>& values, int r) {
+    std::vector<double> blurred(values.size(), 0.0);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            double sum = 0;
+            for (int dy = -r; dy <= r; ++dy) {
+                const int yy = std::clamp(y + dy, 0, kHeight - 1);
+                for (int dx = -r; dx <= r; ++dx) sum += values[static_cast<size_t>(yy) * kWidth + (x + dx + kWidth) % kWidth];
+            }
+            blurred[static_cast<size_t>(y) * kWidth + x] = sum / ((2 * r + 1) * (2 * r + 1));
+        }
+    }
+    return blurred;
 }
 
 // ---- Leaf -------------------------------------------------------------------
@@ -224,47 +272,15 @@ double leaf_light(const Leaf& leaf, Vec p, double pixel) {
     return std::clamp(light, 0.0, 1.0);
 }
 
-// ---- Colours ----------------------------------------------------------------
-
-struct Rgb {
-    double r = 0, g = 0;
-};
-
-Rgb entry_colour(const Palette& palette, int entry) {
-    return {double(palette[3 * entry]), double(palette[3 * entry + 1])};
-}
-
-// The entry of first..last nearest to c.
-int nearest(const Palette& palette, Rgb c, int first, int last) {
-    int best = first;
-    double best_distance = std::numeric_limits<double>::max();
-    for (int e = first; e <= last; ++e) {
-        const Rgb p = entry_colour(palette, e);
-        const double distance = 0.4 * (c.r - p.r) * (c.r - p.r) + (c.g - p.g) * (c.g - p.g);
-        if (distance < best_distance) best_distance = distance, best = e;
-    }
-    return best;
-}
-
-// Colour of brightness t along the entries first..last.
-Rgb ramp_colour(const Palette& palette, double t, int first, int last) {
-    const double at = std::clamp(t, 0.0, 1.0) * (last - first);
-    const int k = std::min(static_cast<int>(at), last - first - 1);
-    const Rgb a = entry_colour(palette, first + k), b = entry_colour(palette, first + k + 1);
-    const double f = at - k;
-    return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f};
-}
-
 }  // namespace
 
-IndexedImage make_texture(const Palette& palette) {
+IndexedImage make_texture() {
     IndexedImage image;
     image.width = kWidth;
     image.height = kHeight;
     image.pixels.assign(static_cast<size_t>(kWidth) * kHeight, 0);
 
-    // The ground, scaled so that its darkest and lightest points take the
-    // first and the last background entry.
+    // The ground's brightness.
     std::vector<double> shade(image.pixels.size());
     for (int y = 0; y < kHeight; ++y) {
         // The texture's rows keep their place on the globe while it turns,
@@ -273,14 +289,13 @@ IndexedImage make_texture(const Palette& palette) {
         const double facing = std::sqrt(std::max(0.0, 1.0 - latitude * latitude));
         for (int x = 0; x < kWidth; ++x) shade[static_cast<size_t>(y) * kWidth + x] = ground(x, y, facing);
     }
-    const auto [low, high] = std::minmax_element(shade.begin(), shade.end());
-    const double lowest = *low, highest = *high;
 
     const Leaf leaf = make_leaf();
     const LeafMap map = fit_leaf(leaf);
     const double pixel = 1.0 / map.scale_y;
     // The leaf's coverage of each pixel and the mean light on it.
-    std::vector<double> coverage(image.pixels.size(), 0.0), lit(image.pixels.size(), 0.0);
+    std::vector<double> coverage(image.pixels.size(), 0.0), lit(image.pixels.size(), 0.0),
+        rim(image.pixels.size(), 0.0);
     double darkest = 1, brightest = 0;
     for (int y = kLeafBox.top - 1; y <= kLeafBox.bottom + 1; ++y) {
         const double latitude = (y + 0.5 - kHeight / 2.0) / (kHeight / 2.0);
@@ -304,26 +319,61 @@ IndexedImage make_texture(const Palette& palette) {
             lit[i] = light / covered * (0.62 + 0.38 * facing);
             if (covered == kSamples * kSamples)
                 darkest = std::min(darkest, lit[i]), brightest = std::max(brightest, lit[i]);
+            // Within two pixels of the edge: lit where the edge faces the
+            // upper left, dark where it faces the lower right.
+            const Vec centre = map.to_leaf(x + 0.5, y + 0.5);
+            const double d = leaf_distance(leaf, centre);
+            if (d < 0 && d > -2.2 * pixel) {
+                const double gx = leaf_distance(leaf, {centre.x + pixel, centre.y}) -
+                                  leaf_distance(leaf, {centre.x - pixel, centre.y});
+                const double gy = leaf_distance(leaf, {centre.x, centre.y + pixel}) -
+                                  leaf_distance(leaf, {centre.x, centre.y - pixel});
+                const double g = std::max(std::hypot(gx, gy), 1e-9);
+                const double facing_light = (-0.6 * gx + 0.8 * gy) / g;  // y up: the light is up and left
+                rim[i] = facing_light > 0 ? 0.45 * facing_light : 0.6 * facing_light;
+            }
         }
     }
 
+    // The ground's darkest and lightest visible points take the first and
+    // the last background entry.
+    double lowest = 1e9, highest = -1e9;
+    for (size_t i = 0; i < shade.size(); ++i) {
+        if (coverage[i] >= 0.5) continue;
+        lowest = std::min(lowest, shade[i]), highest = std::max(highest, shade[i]);
+    }
+
+    // The leaf's shadow on the ground: its coverage moved down and to the
+    // right, away from the light, and softened by two box blurs.
+    std::vector<double> shadow(image.pixels.size(), 0.0);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const int from_y = y - kShadowDrop, from_x = x - kShadowShift;
+            if (from_y >= 0 && from_x >= 0) shadow[static_cast<size_t>(y) * kWidth + x] =
+                coverage[static_cast<size_t>(from_y) * kWidth + from_x];
+        }
+    }
+    for (int pass = 0; pass < 2; ++pass) shadow = box_blur(shadow, kShadowSoftness);
+
+    const int ground_steps = kBackgroundLast - kBackgroundFirst;
     for (int y = 0; y < kHeight; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const size_t i = static_cast<size_t>(y) * kWidth + x;
-            const double t = (shade[i] - lowest) / (highest - lowest);
-            const int ground_entry =
-                kBackgroundFirst + static_cast<int>(std::lround(t * (kBackgroundLast - kBackgroundFirst)));
+            // The ground is shaded a cell at a time, from its first pixel.
+            const size_t cell = i - x % kCellWidth;
+            const double t = (shade[cell] - lowest) / (highest - lowest) * (1.0 - kShadowDepth * shadow[cell]);
+            // Grain and the ordered dither pick between neighbouring shades.
+            const double at = t * ground_steps + kGrain * pixel_grain(x, y) + dither_threshold(x, y) - 0.5;
+            const int ground_entry = kBackgroundFirst + std::clamp(static_cast<int>(std::lround(at)), 0, ground_steps);
             image.pixels[i] = static_cast<uint8_t>(ground_entry);
-            if (coverage[i] == 0) continue;
-            // The leaf's light spread over all of its entries.
-            const double level = (lit[i] - darkest) / (brightest - darkest);
-            const Rgb leaf_colour = ramp_colour(palette, level, kLeafFirst, kLeafLast);
-            const Rgb ground_colour = entry_colour(palette, ground_entry);
-            const Rgb mixed{ground_colour.r + (leaf_colour.r - ground_colour.r) * coverage[i],
-                            ground_colour.g + (leaf_colour.g - ground_colour.g) * coverage[i]};
-            const int entry = coverage[i] >= 0.5 ? nearest(palette, mixed, kLeafFirst, kLeafLast)
-                                                 : nearest(palette, mixed, kBackgroundFirst, kBackgroundLast);
-            image.pixels[i] = static_cast<uint8_t>(entry);
+            if (coverage[i] < 0.5) continue;
+            // The leaf's light over all of its entries, dithered, its rim
+            // bright where it faces the light and dark where it turns away.
+            double level = (lit[i] - darkest) / (brightest - darkest) + rim[i];
+            const int leaf_steps = kLeafLast - kLeafFirst;
+            const double leaf_at = level * leaf_steps + dither_threshold(x, y) - 0.5;
+            image.pixels[i] =
+                static_cast<uint8_t>(kLeafFirst + std::clamp(static_cast<int>(std::lround(leaf_at)), 0, leaf_steps));
         }
     }
     return image;

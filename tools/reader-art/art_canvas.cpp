@@ -24,16 +24,6 @@ double pixel_coverage(int row, int column, const std::function<bool(double, doub
     return double(hits) / (kSamples * kSamples);
 }
 
-void paint_shape(RgbLayer& layer, int top, int left, int bottom, int right, Colour colour,
-                 const std::function<bool(double, double)>& inside) {
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            const double coverage = pixel_coverage(row, column, inside);
-            if (coverage > 0) layer.at(row, column) = mix(layer.at(row, column), colour, coverage);
-        }
-    }
-}
-
 void quantise(const RgbLayer& layer, const Palette& palette, const std::vector<int>& entries, int top, int left,
               int bottom, int right, IndexedPicture& picture) {
     for (int row = top; row <= bottom; ++row) {

@@ -37,11 +37,6 @@ struct RgbLayer {
 // corner of pixel (row 0, column 0).
 double pixel_coverage(int row, int column, const std::function<bool(double x, double y)>& inside);
 
-// Paints `colour` over the rectangle rows top..bottom, columns left..right,
-// weighted by the shape's coverage of each pixel.
-void paint_shape(RgbLayer& layer, int top, int left, int bottom, int right, Colour colour,
-                 const std::function<bool(double x, double y)>& inside);
-
 // Replaces each layer pixel of the rectangle by the nearest of `entries`.
 void quantise(const RgbLayer& layer, const Palette& palette, const std::vector<int>& entries, int top, int left,
               int bottom, int right, IndexedPicture& picture);

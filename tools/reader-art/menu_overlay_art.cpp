@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "tools/reader-art/art_palettes.h"
+#include "tools/reader-art/menu_layout.h"
 #include "tools/reader-art/overlay_art.h"
 #include "tools/reader-art/pixel_font.h"
 #include "tools/reader-art/text_mask.h"
@@ -21,11 +22,6 @@ constexpr Box kLogoBox{6, 78, 65, 234};
 constexpr Box kMenuBox{79, 78, 165, 234};
 constexpr int kCornerCut = 3;
 
-constexpr int kFrameLeft = 91;
-constexpr int kFrameRight = 225;
-constexpr int kFrameTops[4] = {91, 107, 123, 139};
-constexpr int kFrameHeight = 16;
-constexpr int kFrameCut = 2;
 const char* const kEntries[4] = {"VOREL ARTICLES", "VOREL NEWS", "VOREL INFO", "EXIT TO DOS"};
 
 constexpr int kLabelRow = 57;  // the logo's bottom line, rows 57..61
@@ -130,24 +126,9 @@ void draw_entry_frame(IndexedPicture& picture, int top, uint8_t colour) {
             const int level = std::min({from_top, from_bottom, from_left, from_right, from_top + from_left - kFrameCut,
                                         from_top + from_right - kFrameCut, from_bottom + from_left - kFrameCut,
                                         from_bottom + from_right - kFrameCut});
-            if (level == 0) picture.at(row, column) = colour;
+            if (level >= 0 && level < kFrameWidth) picture.at(row, column) = colour;
         }
     }
-}
-
-// Size at which every text fits `width` x `height`.
-bool common_size(const std::string& font, const char* const* texts, int count, double tracking, int width, int height,
-                 double& size, std::string& error) {
-    size = 4;
-    for (double trial = 4; trial < 60; trial += 0.25) {
-        for (int i = 0; i < count; ++i) {
-            TextMask mask;
-            if (!render_text(font, trial, texts[i], tracking, 1, mask, error)) return false;
-            if (mask.width > width || mask.height > height) return true;
-        }
-        size = trial;
-    }
-    return true;
 }
 
 }  // namespace
@@ -166,21 +147,6 @@ bool draw_menu_overlay_art(const ArtFonts& fonts, const Palette& palette, Indexe
     composite(layer, digest, name_top + name.height + 5, name_left + (name.width - digest.width) / 2,
               palette_colour(palette, kEntryText));
     paint_emblem(layer, palette, 29.5, 211.0, 18.5);
-
-    // Menu entries, centred in their frames.
-    double entry_size = 0;
-    if (!common_size(fonts.heading, kEntries, 4, 0.4, kFrameRight - kFrameLeft - 16, 8, entry_size, error)) {
-        return false;
-    }
-    for (int i = 0; i < 4; ++i) {
-        TextMask entry;
-        if (!render_text(fonts.heading, entry_size, kEntries[i], 0.4, 1, entry, error)) {
-            return false;
-        }
-        const int top = kFrameTops[i] + (kFrameHeight - entry.height) / 2;
-        const int left = kFrameLeft + (kFrameRight - kFrameLeft + 1 - entry.width) / 2;
-        composite(layer, entry, top, left, palette_colour(palette, kEntryText));
-    }
 
     // Everything smooth becomes the nearest logo colour; the frame colours
     // 226..230 stay out, they must change with the palette alone.
@@ -218,7 +184,13 @@ bool draw_menu_overlay_art(const ArtFonts& fonts, const Palette& palette, Indexe
         draw_pixel_text(picture, band.top + 1, centre - pixel_text_width(band.text) / 2, band.text, kMidGreen);
     }
 
+    // The entries in the large pixel letters, in their one colour, centred
+    // in their frames.
     for (int i = 0; i < 4; ++i) {
+        const int top = kFrameTops[i] + (kFrameHeight - pixel_text_height(PixelSize::large)) / 2;
+        const int width = pixel_text_width(kEntries[i], PixelSize::large);
+        const int left = kFrameLeft + (kFrameRight - kFrameLeft + 1 - width) / 2;
+        draw_pixel_text(picture, top, left, kEntries[i], kEntryText, PixelSize::large);
         draw_entry_frame(picture, kFrameTops[i], static_cast<uint8_t>(kFrameFirst + i));
     }
     return true;

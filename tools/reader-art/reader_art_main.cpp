@@ -5,18 +5,18 @@
 //                    [--vga-default default-palette-mode13h.txt]
 //
 // Without --vga-default the text palette's VGA part is taken from the
-// existing reader/data/text-palette.txt.
+// existing reader/data/text-palette.txt. The digit font, reader/data/digit-font.txt,
+// is edited by hand; the generator only reads it for the menu's preview.
 #include <cstdio>
 #include <string>
 
 #include "common/platform/types.h"
 #include "host/png/png_io.h"
 #include "tools/cli/tool_cli.h"
-#include "tools/files/file_io.h"
 #include "tools/pack-picture/glyph_file.h"
 #include "tools/pack-picture/palette_file.h"
 #include "tools/reader-art/art_palettes.h"
-#include "tools/reader-art/digit_font_art.h"
+#include "tools/reader-art/menu_checks.h"
 #include "tools/reader-art/overlay_art.h"
 #include "tools/reader-art/preview.h"
 
@@ -78,7 +78,6 @@ int main(int argc, char** argv) {
                             error)) {
         return fail(error);
     }
-    if (!write_file_atomically(data_dir + "/digit-font.txt", digit_font_text(), error)) return fail(error);
 
     const ArtFonts fonts{std::string(kFontDir) + "DejaVuSerif-Bold.ttf", std::string(kFontDir) + "DejaVuSans-Bold.ttf"};
     IndexedPicture title, menu;
@@ -90,9 +89,13 @@ int main(int argc, char** argv) {
         !write_indexed(data_dir + "/menu-overlay.png", menu, graphics_palette, error)) {
         return fail(error);
     }
+    // Written first, so that a picture that fails its checks can be looked at.
+    if (!check_menu_overlay(menu, error)) return fail("menu overlay: " + error);
 
+    // The digit font is kept by hand in DIR/digit-font.txt, its one home; the
+    // menu's preview shows it as the reader draws it.
     GlyphBytes font;
-    if (!parse_glyph_text(digit_font_text(), font, error)) return fail(error);
+    if (!read_glyph_file(data_dir + "/digit-font.txt", font, error)) return fail(error);
     IndexedPicture menu_shown = menu;
     stamp_menu_digits(menu_shown, font, "12");
     const IndexedPicture backdrop = test_backdrop();

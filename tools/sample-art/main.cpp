@@ -1,6 +1,9 @@
 // Draws the sample issue's title picture: a bending tunnel of colours 1..223
 // whose rings follow the reader's palette rotation, so the cycling makes the
-// viewer fly into it. The indices change by a few steps at most between
+// viewer fly into it. About three turns of the ramp lie between the screen's
+// edge and the far end, so each ring is narrow and sharp; higher colours lie
+// deeper, so the ramp's wrap (entry 223 outside, entry 1 inside) is the bright
+// front edge of each ring as the rings come out towards the viewer. The indices change by a few steps at most between
 // neighbouring pixels, so the only hard border the cycling shows is the one
 // where entry 223 meets entry 1. Run by hand; its output is kept as
 // samples/title.png, and it prints the figures of its checks.
@@ -44,9 +47,9 @@ constexpr double kFarX = 171.0;  // the far end, a little up and right:
 constexpr double kFarY = 88.0;  // the tunnel bends
 constexpr double kDepth = 380.0;  // colour steps of perspective towards the far end
 constexpr double kSoftRadius = 50.0;  // how far out the far end's glow reaches
-constexpr double kWallSteps = 1.0;  // colour steps per pixel along the walls, added evenly
+constexpr double kWallSteps = 2.2;  // colour steps per pixel along the walls: about three turns of the ramp across the screen
 constexpr int kRibs = 5;  // ribs along the walls, winding
-constexpr double kRibDepth = 10.0;  // colour steps
+constexpr double kRibDepth = 8.0;  // colour steps
 constexpr double kRibWind = 1.3;  // turns of the ribs per cycle of depth
 
 // Position in the colour cycle, 0 <= phase < 223, of the pixel (x, y).
@@ -133,7 +136,9 @@ bool write_preview(const std::string& path, const IndexedImage& title, const Pal
 // differ by a few steps of the cycle, counted round it (223 is next to 1).
 bool check_title(const IndexedImage& title) {
     constexpr int kLargestBlack = 50;
-    constexpr int kLargestStep = 6;
+    // Three turns of the ramp across the screen make the rings steep: up to
+    // 8 steps between neighbours, each step moving a component by one.
+    constexpr int kLargestStep = 8;
     auto at = [&](int x, int y) { return title.pixels[y * kWidth + x]; };
     // Colour-0 areas, 4-connected.
     std::vector<int> area_of(kWidth * kHeight, -1);

@@ -19,7 +19,9 @@
 #include "tools/files/file_io.h"
 #include "tools/vorel-issue/issue_file.h"
 #include "tools/vorel-issue/build_cli.h"
-#include "tools/vorel-issue/issue_html.h"
+#include "tools/vorel-issue/epub_edition.h"
+#include "tools/vorel-issue/html_edition_writer.h"
+#include "tools/vorel-issue/title_image.h"
 #include "tools/vorel-issue/image_input.h"
 #include "tools/vorel-issue/issue_text.h"
 #include "tools/vorel-issue/text_encoding.h"
@@ -67,11 +69,17 @@ const char* const kExtractDescription =
     "--force is given.";
 
 const char* const kHtmlDescription =
-    "Writes index.html and title.png into DIR: the issue as a web page, its\n"
-    "sections laid out into lines as the reader shows them, each line with an\n"
-    "anchor named as the browser edition's links (#newsletter:40), and links\n"
-    "that open the same place in the browser edition (--site). With --preview\n"
-    "the page shows the animated title (title.gif) as the reader plays it.";
+    "Writes index.html and title.png into DIR: the issue as a web page for\n"
+    "every screen, its sections read as documents (paragraphs that flow on a\n"
+    "phone, headings, lists, tables and frames kept as they are; the\n"
+    "magazine's own columns on a screen wide enough for 80), every line of\n"
+    "the viewer with an anchor named as the browser edition's links\n"
+    "(#newsletter:40), and links that open the same place in the browser\n"
+    "edition at --site: an http(s) address or a relative one; the default\n"
+    "../ is for DIR as a folder inside the browser edition's site, with FILE\n"
+    "beside its index.html. An index.html in DIR that this command did not\n"
+    "write is kept unless --force is given. With --preview the page shows the\n"
+    "animated title (title.gif) as the reader plays it.";
 
 const std::array<const char*, kSectionCount> kSectionOptions = {"--article", "--newsletter", "--memberlist"};
 const std::array<const char*, kSectionCount> kSectionFiles = {"article.txt", "newsletter.txt", "memberlist.txt"};
@@ -275,16 +283,6 @@ int print_stand_ins() {
 
 // --- extract -------------------------------------------------------------
 
-// The title picture as an indexed image with the reader's graphics palette.
-IndexedImage title_picture_image(std::string_view title_picture) {
-    IndexedImage image;
-    image.width = kScreenWidth;
-    image.height = kScreenHeight;
-    image.pixels.assign(title_picture.begin(), title_picture.end());
-    image.palette = reader_graphics_palette_rgb();
-    return image;
-}
-
 int run_extract(const std::string& path, const std::string& directory, bool force) {
     std::string file, error;
     if (!read_whole_file(path, file, error)) return failure(error);
@@ -327,50 +325,32 @@ int run_extract(const std::string& path, const std::string& directory, bool forc
 
 // --- html ----------------------------------------------------------------
 
-struct HtmlCommand {
-    std::string file;
-    std::string directory;
-    std::string site = "./";
-    bool preview = false;
-};
-
-int run_html(const HtmlCommand& command) {
-    std::string file, error;
-    if (!read_whole_file(command.file, file, error)) return failure(error);
-    const IssueReport report = examine_issue(file);
-    if (!report.has_picture)
-        return failure(command.file + ": " + (report.problems.empty() ? "not an issue file" : report.problems[0]));
-    if (mkdir(command.directory.c_str(), 0777) != 0 && errno != EEXIST)
-        return failure("cannot create " + command.directory + ": " + std::strerror(errno));
-    HtmlEdition edition;
-    edition.issue_file_name = command.file.substr(command.file.find_last_of('/') + 1);
-    edition.site = command.site;
-    const std::string picture_path = command.directory + "/title.png";
-    const std::string page_path = command.directory + "/index.html";
-    const std::string gif_path = command.directory + "/title.gif";
-    for (const std::string& output : {picture_path, page_path, gif_path})
-        if (!check_output_is_no_input(output, {command.file}, error)) return failure(error);
-    const IndexedImage image = title_picture_image(report.title_picture);
-    if (!write_atomically_with(
-            picture_path,
-            [&](std::FILE* out, std::string& write_error) {
-                return write_png_indexed(out, image, picture_path, write_error);
-            },
-            error))
-        return failure(error);
-    if (command.preview) {
-        std::vector<RgbImage> frames;
-        const std::vector<uint8_t> title(report.title_picture.begin(), report.title_picture.end());
-        if (!capture_title_preview(title, report.directory.issue_number, frames, error) ||
-            !write_preview_gif(gif_path, frames, error))
-            return failure(error);
-        edition.animated_picture = "title.gif";
-    }
-    if (!write_file_atomically(page_path, issue_html(report, edition), error))
-        return failure(error);
-    for (const std::string& problem : report.problems) std::cerr << "vorel-issue: warning: " << problem << "\n";
-    std::cout << "wrote index.html, title.png" << (command.preview ? ", title.gif" : "") << " to " << command.directory
+int run_html(const HtmlEditionRequest& request) {
+    std::vector<std::string> warnings;
+    std::string error;
+    if (!write_html_edition(request, warnings, error)) return failure(error);
+    for (const std::string& warning : warnings) std::cerr << "vorel-issue: warning: " << warning << "\n";
+    std::cout << "wrote index.html, title.png" << (request.preview ? ", title.gif" : "") << " to " << request.directory
               << "\n";
+    return kExitOk;
+}
+
+// --- epub ----------------------------------------------------------------
+
+const char* const kEpubDescription =
+    "Writes the issue as an e-book: EPUB 3, reflowable, its sections read as\n"
+    "documents as by 'html' (paragraphs that flow, headings, lists; tables,\n"
+    "frames and drawings kept as preformatted text), the title screen as the\n"
+    "reader first shows it as its cover, a table of contents of the three\n"
+    "sections, and accessibility metadata. OUTPUT is replaced only once it is\n"
+    "complete, and never when it is FILE itself.";
+
+int run_epub(const std::string& issue_path, const std::string& output) {
+    std::vector<std::string> warnings;
+    std::string error;
+    if (!write_epub_edition(issue_path, output, warnings, error)) return failure(error);
+    for (const std::string& warning : warnings) std::cerr << "vorel-issue: warning: " << warning << "\n";
+    summary_stream({output}) << "wrote " << output << "\n";
     return kExitOk;
 }
 
@@ -531,14 +511,24 @@ int main(int argc, char** argv) {
     bool extract_force = false;
     extract_command->add_flag("--force", extract_force, "Replace files of these names already in DIR");
 
-    HtmlCommand html;
+    HtmlEditionRequest html;
     CLI::App* html_command = app.add_subcommand("html", kHtmlDescription);
-    html_command->add_option("FILE", html.file, "The issue file")->required();
+    html_command->add_option("FILE", html.issue_path, "The issue file")->required();
     html_command->add_option("DIR", html.directory, "Where the page goes; made if missing")->required();
-    html_command->add_option("--site", html.site, "The browser edition's address")
+    html_command->add_option("--site", html.site, "The browser edition's address: http(s) or relative")
         ->capture_default_str()
         ->type_name("URL");
     html_command->add_flag("--preview", html.preview, "The animated title too (runs the reader headless)");
+    html_command->add_flag("--force", html.force, "Replace an index.html that vorel-issue did not write");
+
+    std::string epub_input, epub_output;
+    CLI::App* epub_command = app.add_subcommand("epub", kEpubDescription);
+    epub_command->add_option("FILE", epub_input, "The issue file")->required();
+    epub_command->add_option("OUTPUT", epub_output, "The e-book to write")
+        ->required()
+        ->check(not_empty)
+        ->check(written_as(".epub", "an EPUB"))
+        ->type_name("OUTPUT.epub");
 
     TitleCommand title;
     CLI::App* title_command = app.add_subcommand("title", kTitleDescription);
@@ -576,5 +566,6 @@ int main(int argc, char** argv) {
     if (info_command->parsed() && info_path.empty()) return usage_error(*info_command, "FILE is required");
     if (info_command->parsed()) return run_info(info_path);
     if (html_command->parsed()) return run_html(html);
+    if (epub_command->parsed()) return run_epub(epub_input, epub_output);
     return run_extract(extract_path, extract_directory, extract_force);
 }
