@@ -43,9 +43,11 @@ inline void empty_vorel_issue_sink() {
     if (auto* buffer = dynamic_cast<std::stringbuf*>(std::cerr.rdbuf())) buffer->str({});
 }
 
-// A fresh directory for one fuzzing process; the runs work inside it.
+// A fresh directory for one fuzzing process, under TMPDIR (which
+// scripts/fuzz.sh points at a folder it removes); the runs work inside it.
 inline std::string enter_fuzz_directory(const char* tag) {
-    std::string pattern = std::string("/tmp/vorel-fuzz-") + tag + "-XXXXXX";
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmpdir && *tmpdir ? tmpdir : "/tmp") + "/vorel-fuzz-" + tag + "-XXXXXX";
     if (!mkdtemp(pattern.data()) || chdir(pattern.c_str()) != 0) std::abort();
     return pattern;
 }

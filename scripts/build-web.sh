@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc)}
 bash scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j"$jobs" --target web-generators
+cmake --build build -j"$jobs" --target web-generators reader
 
 # Debian's emcc loads its JavaScript tools from the system's node modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -33,6 +33,13 @@ find site -maxdepth 1 -type f ! -name 'favicon.*' -exec cp {} "$site/" \;
 sed -i "s|href=\"favicon.png\"|href=\"data:image/png;base64,$(base64 -w0 site/favicon.png)\"|" "$site/index.html"
 grep -q 'rel="icon" href="data:image/png;base64,' "$site/index.html" || { echo "build-web.sh: the icon is not inline" >&2; exit 1; }
 build/bin/vorel-site-facts > "$site/issue-facts.js"
+# The poster the screen's box shows while the programs load: the reader's
+# title, faded in, as the native reader draws it.
+poster_dir=$(mktemp -d)
+trap 'rm -rf "$poster_dir"' EXIT
+# (Stopped after its key script: exit code 124.)
+build/bin/reader --headless --data build/Vorel.dat --idle-limit 1 --keys "wait:2500 dump:$poster_dir/poster" 2> /dev/null || [ $? = 124 ]
+cp "$poster_dir/poster.png" "$site/poster.png"
 # The app's icons (the manifest and the page name them): the desktop's icon
 # and its web sizes, all made by packaging/icons/make-icons.sh.
 cp packaging/icons/vorel-digest.svg "$site/icon.svg"

@@ -22,6 +22,11 @@ build=$sanitizer_build
 cmake --build "$build" -j"$(nproc)" --target $(for t in $targets; do echo "${t}_fuzz"; done)
 
 mkdir -p "$build/artifacts" "$build/logs"
+# The targets work in folders of their own under TMPDIR; this one, with all
+# they leave, goes when the run ends, however it ends.
+TMPDIR=$(mktemp -d "$build/fuzz-work.XXXXXX")
+trap 'rm -rf "$TMPDIR"' EXIT
+export TMPDIR
 
 # Largest input per target: a data file holds a 64050-byte head.
 max_len() {

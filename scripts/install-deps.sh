@@ -8,18 +8,20 @@
 # Packages already installed are left alone; prints nothing when none is missing.
 set -euo pipefail
 
-# Building and running: compiler and build tools, the window (SDL2, and X11
-# with its shared-memory extension, which it draws into), PNG and
+# Building and running: compiler and build tools, the window (SDL2, X11
+# with its shared-memory extension and the Wayland client library, which it
+# draws into), PNG and
 # FreeType, the PC font (rendered into the programs at build time), CLI11, and
 # the image and zip libraries of vorel-issue, which builds the sample issue.
 run_packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libx11-dev libxext-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
+  libsdl2-dev libx11-dev libxext-dev libwayland-dev libfreetype-dev libpng-dev fonts-pc libcli11-dev
   libjpeg-dev libgif-dev libstb-dev libzip-dev
 )
 # The tests: GoogleTest and Google Benchmark; Xvfb, xdotool, xwininfo and xclip
-# (the clipboard) for the window tests; tidy to check vorel-issue's HTML and
-# epubcheck its e-book;
+# (the clipboard) for the window tests, the X server's fonts for the message
+# boxes they raise, weston and wl-clipboard for those on Wayland; tidy to
+# check vorel-issue's HTML and epubcheck its e-book;
 # ImageMagick for the screenshots; clang and its runtime for the sanitizer and
 # fuzz build; desktop-file-utils, man-db, dpkg-dev (dpkg-shlibdeps),
 # shared-mime-info with GIO's gio tool (libglib2.0-bin) and lintian for the
@@ -30,7 +32,7 @@ run_packages=(
 # sends the window a close request).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-utils imagemagick xclip tidy epubcheck
+  xvfb xdotool x11-utils imagemagick xclip tidy epubcheck xfonts-base weston wl-clipboard
   clang libclang-rt-14-dev
   desktop-file-utils man-db dpkg-dev shared-mime-info libglib2.0-bin lintian
   fonts-dejavu-core librsvg2-bin

@@ -6,6 +6,8 @@
 // keyboard repeats, up when let go. The program's key table (host/browser/
 // dom_keys) turns it into the BIOS word, as for the keyboard.
 
+import { readStored } from './stored-data.js';
+
 // The PC keyboard's typematic defaults: half a second, then 10.9 a second.
 const kRepeatDelayMs = 500;
 const kRepeatEveryMs = 1000 / 10.9;
@@ -16,12 +18,9 @@ export function startKeypad(page) {
   const toggle = document.getElementById('keys-toggle');
   const coarse = window.matchMedia('(pointer: coarse)');
 
-  let stored = null;
-  try {
-    stored = localStorage.getItem(kStoredChoice);
-  } catch {
-    // Storage may be off; the choice then lasts as long as the page.
-  }
+  // Storage may be off; the choice then lasts as long as the page.
+  let stored = readStored(kStoredChoice, (text) => text,
+    (value) => (value === 'on' || value === 'off' ? null : 'it is neither "on" nor "off"'));
   const shown = () => (stored === null ? coarse.matches : stored === 'on');
   const apply = () => {
     const on = shown();

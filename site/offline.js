@@ -45,6 +45,8 @@ export function startOffline(page) {
     };
   };
   workers.register('sw.js').then((registration) => {
+    // Builds that only pages now gone were running can go.
+    workers.controller?.postMessage('started');
     offerUpdate(registration);
     registration.addEventListener('updatefound', () => {
       const worker = registration.installing;

@@ -13,6 +13,8 @@ import { startKeypad } from './keypad.js';
 import { startLayout } from './layout.js';
 import { startOffline } from './offline.js';
 import { startReading } from './reading.js';
+import { startFront } from './front.js';
+import { fetchIssueBytes } from './issue-download.js';
 
 // What an issue file is, from the programs' own definitions (made at build
 // time by tools/site-facts): the largest one the reader can use, which the
@@ -26,11 +28,15 @@ import {
 // Where the issue lies in the module's file system; --data tells the reader.
 const kIssuePath = '/issue.dat';
 const kSampleIssue = 'Vorel.dat';
-const kScreenAspect = 4 / 3;
 // A bell is dropped rather than queued behind more than this much sound.
 const kMaxQueuedSoundS = 1;
 
 const canvas = document.getElementById('screen');
+// What shows: the display scaled by whole multiples, then smoothly by the
+// browser to the box (CSS): every pixel of the display comes out equally wide.
+const shownCanvas = document.getElementById('screen-shown');
+const shownContext = shownCanvas.getContext('2d');
+const loadingBar = document.getElementById('loading-bar');
 const screenBox = document.getElementById('screen-box');
 const stage = document.getElementById('stage');
 const messageLine = document.getElementById('message');
@@ -57,6 +63,8 @@ const status = {
   lastText: '',
   lastKeyTakenMs: null,  // page clock when the program last took a key event
   lastTapMs: null,  // page clock of the last tap: a finger left the picture or pressed a key button
+  still: false,  // "Still pictures": the title's colours and the globe are shown holding still
+  scale: [1, 1],  // the whole multiples the display is drawn at before the browser's smooth scaling
 };
 window.vorel = status;
 
@@ -75,25 +83,60 @@ function clearMessage() {
 
 // ------------------------------------------------------------------ screen
 
-// The canvas keeps the display's own resolution; its shown size is the
-// largest 4:3 box that fits, in whole device pixels.
+// The box and the canvases take their size from CSS, from the first paint
+// on. The shown canvas holds the display at the largest whole multiple across
+// and down that its size in device pixels holds (as the window prescales);
+// the browser scales that smoothly the rest of the way.
 function fitScreen() {
-  const fullscreen = document.fullscreenElement === screenBox;
-  const width = fullscreen ? screenBox.clientWidth : stage.clientWidth;
-  const height = fullscreen ? screenBox.clientHeight : stage.clientHeight;
   const ratio = window.devicePixelRatio || 1;
-  let w = Math.min(width, height * kScreenAspect);
-  w = Math.max(Math.floor(w * ratio / 4) * 4, 320) / ratio;
-  canvas.style.width = `${w}px`;
-  canvas.style.height = `${w / kScreenAspect}px`;
+  const box = shownCanvas.getBoundingClientRect();
+  const across = Math.max(1, Math.floor(box.width * ratio / canvas.width));
+  const down = Math.max(1, Math.floor(box.height * ratio / canvas.height));
+  if (shownCanvas.width === canvas.width * across && shownCanvas.height === canvas.height * down) return;
+  shownCanvas.width = canvas.width * across;
+  shownCanvas.height = canvas.height * down;
+  status.scale = [across, down];
+  drawShown(0, 0, canvas.width, canvas.height);
 }
 
-new ResizeObserver(fitScreen).observe(stage);
-window.addEventListener('resize', fitScreen);
+// Puts an area of the display on the shown canvas, each pixel a whole block.
+function drawShown(left, top, right, bottom) {
+  const [across, down] = status.scale;
+  shownContext.imageSmoothingEnabled = false;
+  shownContext.drawImage(canvas, left, top, right - left, bottom - top,
+    left * across, top * down, (right - left) * across, (bottom - top) * down);
+}
+
+new ResizeObserver(() => fitScreen()).observe(shownCanvas);
+window.addEventListener('resize', () => fitScreen());
 document.addEventListener('fullscreenchange', () => {
   fitScreen();
   canvas.focus();
 });
+
+// "Still pictures" (front.js): the display is shown holding still while the
+// program only animates it: the title's colours cycling in the reader's menu,
+// the intro's globe. The programs run on as ever; the page leaves their
+// frames unshown. A picture is shown as it is drawn for a while after its
+// mode is set (the fades), and again whenever the program turns to wait for
+// a key, so the menu answers every key.
+const kStillAfterModeMs = 2500;
+const kStillAfterWaitMs = 200;
+const motion = { modeSetMs: -Infinity, waitStartMs: -Infinity };
+
+function presentationHeld() {
+  if (!status.still || status.mode !== 0x13 || status.seeking) return false;
+  const now = performance.now();
+  return now >= motion.modeSetMs + kStillAfterModeMs && now >= motion.waitStartMs + kStillAfterWaitMs;
+}
+
+function setStill(still) {
+  status.still = still;
+  if (!still && pendingFrame && !frameRequested) {
+    frameRequested = true;
+    requestAnimationFrame(showPendingFrame);
+  }
+}
 
 // Frames come from the program whenever its display changed, with the
 // rectangle that changed; at the next animation frame the newest is put on
@@ -102,23 +145,30 @@ let pendingFrame = null;
 let pendingArea = null;  // [left, top, right, bottom] of pendingFrame to put
 let frameRequested = false;
 
-function showPendingFrame() {
+function showPendingFrame(force = false) {
   frameRequested = false;
   if (!pendingFrame) return;
+  // Held still: the area waits for the next frame that is shown.
+  if (force !== true && presentationHeld()) return;
+  let resized = false;
   if (canvas.width !== pendingFrame.width || canvas.height !== pendingFrame.height) {
     // A new size clears the canvas: all of it.
     canvas.width = pendingFrame.width;
     canvas.height = pendingFrame.height;
     pendingArea = [0, 0, pendingFrame.width, pendingFrame.height];
+    resized = true;
   }
   const [left, top, right, bottom] = pendingArea;
   context.putImageData(pendingFrame, 0, 0, left, top, right - left, bottom - top);
+  if (resized) fitScreen();
+  drawShown(left, top, right, bottom);
   pendingFrame = null;
   pendingArea = null;
   status.framesShown += 1;
   if (status.firstFrameMs === null) {
     performance.mark('vorel:first frame');
     status.firstFrameMs = performance.now();
+    document.getElementById('loading').hidden = true;
     for (const action of afterFirstFrame.splice(0)) action();
   }
 }
@@ -175,7 +225,7 @@ function toggleFullscreen() {
 let screenshotCount = 0;
 
 function saveScreenshot() {
-  if (pendingFrame) showPendingFrame();
+  if (pendingFrame) showPendingFrame(true);
   screenshotCount += 1;
   const name = `vorel_${String(screenshotCount).padStart(4, '0')}.png`;
   canvas.toBlob((blob) => {
@@ -243,8 +293,25 @@ function playBell(hz, ms) {
 // and every run instantiates it afresh under the program's name.
 let programs = null;
 
+// The loading bar follows the module's bytes as they come (the first frame
+// hides it). Behind compression the length counts fewer bytes than arrive:
+// the bar stops short of the end rather than pass it.
+function countProgress(response) {
+  const total = Number(response.headers.get('Content-Length')) || 0;
+  if (!response.body || !window.TransformStream) return response;
+  let loaded = 0;
+  const counted = response.body.pipeThrough(new TransformStream({
+    transform(chunk, controller) {
+      loaded += chunk.byteLength;
+      if (total > 0) loadingBar.style.transform = `scaleX(${Math.min(0.95, loaded / total)})`;
+      controller.enqueue(chunk);
+    },
+  }));
+  return new Response(counted, { headers: response.headers });
+}
+
 async function compileWasm(url) {
-  const response = await fetch(url);
+  const response = countProgress(await fetch(url));
   if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
   // Streaming compilation needs the right content type, which not every
   // static host sends; the bytes compile either way.
@@ -312,6 +379,7 @@ class Run {
       modeSet(mode) {
         if (run.stopped) return;
         status.mode = mode;
+        motion.modeSetMs = performance.now();
         publishScreen({ mode });
         notify('mode');
       },
@@ -334,6 +402,7 @@ class Run {
       waiting(yes) {
         if (run.stopped) return;
         status.waitingForKey = yes;
+        if (yes) motion.waitStartMs = performance.now();
         notify('waiting');
       },
       bell(hz, ms) {
@@ -343,7 +412,7 @@ class Run {
         if (run.stopped) return;
         // The last frame goes on the canvas now, while the program's memory
         // still holds it: ending, the program frees it.
-        showPendingFrame();
+        showPendingFrame(true);
         run.stopped = true;
         status.ended = true;
         status.exitCode = code;
@@ -351,7 +420,6 @@ class Run {
         status.waitingForKey = false;
         status.seeking = false;
         publishScreen({ ended: true });
-        canvas.setAttribute('aria-label', text ? `The magazine's screen: ${text}` : "The magazine's screen");
         notify('ended');
         run.onEnd(code, text);
       },
@@ -374,7 +442,7 @@ class Run {
         run.stopped = true;
         status.ended = true;
         showMessage(`The ${run.name} stopped unexpectedly (${what}).`);
-        restartButton.hidden = false;
+        offerRestart(`The ${run.name} stopped unexpectedly.`);
       },
     });
   }
@@ -394,7 +462,7 @@ class Run {
         status.ended = true;
         console.error(error);
         showMessage(`The ${this.name} stopped unexpectedly (${error.message || error}).`);
-        restartButton.hidden = false;
+        offerRestart(`The ${this.name} stopped unexpectedly.`);
       }
     };
     this.wake = wake;
@@ -463,15 +531,24 @@ function readAt(place) {
   runReader(place);
 }
 
+function notifySeek(place) {
+  pageApi.seekTarget = place;
+  notify('seek');
+}
+
 // Brings the running reader to `place`, or starts it there.
 function seekPlace(place) {
-  if (current && current.name === 'reader' && !current.stopped) current.seek(place);
-  else readAt(place);
+  if (current && current.name === 'reader' && !current.stopped) {
+    current.seek(place);
+    notifySeek(place);
+  } else {
+    readAt(place);
+  }
 }
 
 function startRun(name, onEnd) {
   if (current) current.stop();
-  restartButton.hidden = true;
+  withdrawRestart();
   status.seeking = false;
   const run = new Run(name, onEnd);
   current = run;
@@ -487,6 +564,7 @@ function runReader(place = null) {
     args.push('--goto', place);
     status.seeking = true;
   }
+  notifySeek(place);
   run.start(files, args).catch((error) => failedToStart(error));
   canvas.focus();
 }
@@ -495,13 +573,34 @@ function readerEnded() {
   // The DOS screen says "Error Loading Vorel.Dat" or a run-time error; the
   // page says what is wrong with the file, by its name.
   if (issueProblem && status.exitCode !== 0) showMessage(issueProblem);
-  restartButton.hidden = false;
+  offerRestart(status.exitCode === 0
+    ? 'The reader has ended: Exit to DOS was chosen. Start again, or press Enter on the screen, to read on.'
+    : `The reader stopped (exit code ${status.exitCode}). Start again, or press Enter on the screen.`);
 }
 
 function failedToStart(error) {
   console.warn(error);
   showMessage(`The magazine could not be loaded: ${error.message || error}. Check the connection and reload the page.`);
+  offerRestart('The magazine could not be loaded.');
+}
+
+// The ended state, over the foot of the picture: what happened and how to
+// read again; screen readers hear it (a status).
+const endedPanel = document.getElementById('ended');
+const endedText = document.getElementById('ended-text');
+
+function offerRestart(text) {
   restartButton.hidden = false;
+  endedPanel.hidden = false;
+  endedText.textContent = '';
+  requestAnimationFrame(() => { endedText.textContent = text; });
+  notify('restart offered');
+}
+
+function withdrawRestart() {
+  restartButton.hidden = true;
+  endedPanel.hidden = true;
+  endedText.textContent = '';
 }
 
 restartButton.addEventListener('click', () => {
@@ -550,6 +649,9 @@ function keyCharacter(event) {
 }
 
 function onKey(event, up) {
+  // Tab and Shift+Tab move the focus between the screen and the page's
+  // controls: the program never gets them.
+  if (event.code === 'Tab' && !event.ctrlKey && !event.altKey && !event.metaKey) return;
   allowSound();
   // Ctrl+A and Ctrl+C over the text: the page's (text-layer.js).
   if (textLayerKey(event)) return;
@@ -578,13 +680,30 @@ function onKey(event, up) {
     }
   }
   if (!browserKeepsKey(event)) event.preventDefault();
+  // A release of a key pressed elsewhere (the Esc that gave the screen the
+  // keys) is not the program's.
+  if (up && !heldKeys.delete(event.code)) return;
+  if (!up) heldKeys.add(event.code);
   if (current) current.key({ code: event.code, character: keyCharacter(event), flags: keyFlags(event, up) });
 }
 
+// Keys down on the screen when it loses the keys (Shift of a Shift+Tab, a
+// key held while clicking elsewhere): their release would go elsewhere, so
+// the program gets it now rather than keep them held.
+const heldKeys = new Set();
+canvas.addEventListener('blur', () => {
+  for (const code of heldKeys) {
+    if (current) current.key({ code, character: 0, flags: kKeyUp });
+  }
+  heldKeys.clear();
+});
+
 canvas.addEventListener('keydown', (event) => onKey(event, false));
 canvas.addEventListener('keyup', (event) => onKey(event, true));
-screenBox.addEventListener('pointerdown', () => {
+screenBox.addEventListener('pointerdown', (event) => {
   allowSound();
+  // The button of the ended state keeps its click.
+  if (event.target.closest('button')) return;
   canvas.focus();
 });
 
@@ -609,6 +728,8 @@ const pageApi = {
   clearMessage,
   toggleFullscreen,
   fitScreen: () => fitScreen(),
+  setStill,
+  seekTarget: null,  // the place being brought up (a link, find): "newsletter:40"
   onChange: (listener) => listeners.add(listener),
   // A key pressed (or released, with `up`) as KeyboardEvent.code names it.
   sendKey(code, { up = false, repeat = false, character = 0 } = {}) {
@@ -711,25 +832,21 @@ async function loadStartIssue() {
       showMessage(`"${asked}" is not the name of a file next to this page; reading the sample issue.`);
     }
   }
-  const fetchIssue = async (file) => {
-    const response = await fetch(file);
-    if (!response.ok) throw new Error(`${response.status} ${response.statusText}`.trim());
-    const bytes = new Uint8Array(await response.arrayBuffer());
-    if (bytes.length > kMaxIssueBytes) throw new Error(issueTooLarge(file, bytes.length));
-    return bytes;
-  };
   let bytes;
   try {
-    bytes = await fetchIssue(name);
+    bytes = await fetchIssueBytes(name);
   } catch (error) {
     if (name === kSampleIssue) throw error;
     showMessage(`The issue ${name} could not be loaded (${error.message}); reading the sample issue.`);
-    bytes = await fetchIssue(kSampleIssue);
+    bytes = await fetchIssueBytes(kSampleIssue);
   }
   if (!issueChosen) {
     issueBytes = bytes;
     issueName = name;
     issueLinked = name !== kSampleIssue;
+    // A file that is no issue (?issue=index.html) is named when the reader
+    // gives up on it.
+    issueProblem = notAnIssue(name, bytes);
   }
 }
 
@@ -751,6 +868,7 @@ function main() {
   startKeypad(pageApi);
   startTouch(pageApi);
   afterFirstFrame.push(() => startOffline(pageApi));
+  startFront(pageApi);
   fitScreen();
   // bench/web/text-layer.mjs measures the page without the layer.
   if (!window.vorelWithoutTextLayer) {

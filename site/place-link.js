@@ -2,19 +2,25 @@
 // The address names the place the viewer shows: #article, #newsletter or
 // #memberlist, with :N for the top line when it is not the first
 // (#newsletter:40), after ?issue=NAME when the issue came from a link. It
-// follows the reader (history.replaceState); opening such an address skips
-// the intro and the reader is brought there by its own keys (host/place). A
-// bad fragment is ignored. The last issue opened (its bytes when it was a
+// follows the reader (history.replaceState) once the reader settles on a
+// place, and at once when the page is hidden or left: a quick run of pages
+// changes it once (each change costs the browser's own window a relayout of
+// its address). Opening such an address skips the intro and the reader is
+// brought there by its own keys (host/place); so does a new fragment typed
+// into the address of the open page. A bad fragment is ignored, and the
+// address goes back to the place shown. The last issue opened (its bytes when it was a
 // file of the reader's own) and the place in it are kept in the browser's
 // storage and offered on the next visit.
 import { subscribe } from './text-rows.js';
 import { kSectionNames, kSectionTitles } from './issue-facts.js';
+import { readStored, recordProblem } from './stored-data.js';
 
 const kStorageKey = 'vorel:last-read';
 // Places are written to storage at most this often while paging.
 const kSaveDelayMs = 500;
-// The address changes once the place has settled (PgDn moves 21 times).
-const kAddressDelayMs = 150;
+// The address changes once the place has stayed the same this long: longer
+// than the pause between pages turned by a reader flicking through.
+const kAddressDelayMs = 1000;
 
 // "newsletter:40" from "#newsletter:40"; null for anything else.
 export function parsePlace(fragment) {
@@ -52,12 +58,7 @@ function fromBase64(text) {
 }
 
 function loadRemembered() {
-  try {
-    const saved = JSON.parse(localStorage.getItem(kStorageKey) || 'null');
-    return saved && typeof saved.place === 'string' && parsePlace(saved.place) ? saved : null;
-  } catch {
-    return null;
-  }
+  return readStored(kStorageKey, JSON.parse, (saved) => recordProblem(saved, (place) => parsePlace(place) === place));
 }
 
 function forget() {
@@ -68,6 +69,7 @@ function forget() {
 
 export function installPlaceLinks({ issue, reader, loadIssue }) {
   const copyButton = document.getElementById('copy-link');
+  const copyLabel = copyButton.querySelector('.label');
   const bar = document.getElementById('continue');
   const barText = document.getElementById('continue-text');
 
@@ -89,8 +91,35 @@ export function installPlaceLinks({ issue, reader, loadIssue }) {
   };
   subscribe((screen) => {
     if (screen.program !== 'reader') return;
-    wantedName = screen.place ? placeName(screen.place) : '';
-    if (wantedName !== shownName && !addressTimer) addressTimer = setTimeout(follow, kAddressDelayMs);
+    const name = screen.place ? placeName(screen.place) : '';
+    if (name === wantedName) return;
+    wantedName = name;
+    clearTimeout(addressTimer);
+    addressTimer = wantedName !== shownName ? setTimeout(follow, kAddressDelayMs) : 0;
+  });
+  // Hidden or left: the address and the place kept are the reader's now.
+  const followNow = () => {
+    if (!addressTimer) return;
+    clearTimeout(addressTimer);
+    follow();
+    clearTimeout(saveTimer);
+    if (shownName) remember(shownName);
+  };
+  document.addEventListener('visibilitychange', () => { if (document.hidden) followNow(); });
+  window.addEventListener('pagehide', followNow);
+
+  // A fragment typed into the address (or a link within the page): the
+  // reader goes there as a link's reader does.
+  window.addEventListener('hashchange', () => {
+    const place = linkedPlace();
+    if (!place) {
+      // Not a place: the address says where the reader is.
+      if (shownName !== null) history.replaceState(history.state, '', `${location.pathname}${location.search}${shownName ? `#${shownName}` : ''}`);
+      return;
+    }
+    if (place === shownName) return;
+    shownName = place;
+    reader.seek(place);
   });
 
   function remember(name) {
@@ -115,15 +144,20 @@ export function installPlaceLinks({ issue, reader, loadIssue }) {
   }
 
   copyButton.addEventListener('click', async () => {
+    // The link is to the place shown now, settled or not.
+    if (addressTimer) {
+      clearTimeout(addressTimer);
+      follow();
+    }
     const link = location.href;
     try {
       await navigator.clipboard.writeText(link);
-      copyButton.textContent = 'Link copied';
+      copyLabel.textContent = 'Link copied';
     } catch {
       // Without clipboard access the address bar holds the same link.
-      copyButton.textContent = 'Copy the address bar';
+      copyLabel.textContent = 'Copy the address bar';
     }
-    setTimeout(() => { copyButton.textContent = 'Copy link'; }, 2000);
+    setTimeout(() => { copyLabel.textContent = 'Copy link'; }, 2000);
     document.getElementById('screen').focus();
   });
 

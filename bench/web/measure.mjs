@@ -19,6 +19,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 // playwright-core is installed for the browser tests (tests/browser).
+import { treeCpuNs } from './proc-cpu.mjs';
 import { chromium, pressKey, serve, siteDir, waitForStatus } from '../../tests/browser/harness.mjs';
 
 const kSeconds = 10;
@@ -39,36 +40,6 @@ function siteSize() {
   console.log(rows.join('\n'));
   console.log(`  ${'total'.padEnd(14)} ${String(raw).padStart(8)} ${String(gzipped).padStart(8)}` +
     `   (${(raw / 1024).toFixed(1)} KiB raw, ${(gzipped / 1024).toFixed(1)} KiB gzipped)`);
-}
-
-// CPU time (ns) of a process and all its descendants, from /proc.
-function treeCpuNs(rootPid) {
-  const children = new Map();
-  const cpu = new Map();
-  const tick = 1e9 / 100;  // USER_HZ
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    let stat;
-    try {
-      stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-    } catch {
-      continue;
-    }
-    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-    const pid = Number(entry);
-    const ppid = Number(fields[1]);
-    cpu.set(pid, (Number(fields[11]) + Number(fields[12])) * tick);
-    if (!children.has(ppid)) children.set(ppid, []);
-    children.get(ppid).push(pid);
-  }
-  let total = 0;
-  const stack = [rootPid];
-  while (stack.length) {
-    const pid = stack.pop();
-    total += cpu.get(pid) || 0;
-    stack.push(...(children.get(pid) || []));
-  }
-  return total;
 }
 
 async function taskSeconds(cdp) {

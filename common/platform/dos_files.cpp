@@ -57,6 +57,7 @@ int16_t open_host_file(DosFile& file, std::string_view name, DosAccess access) {
     std::string host_name = data_file && !data_path.empty() ? data_path : find_host_name(name);
     if (host_name.empty() && data_file) host_name = session().options.installed_data_path;
     if (host_name.empty()) return kDosFileNotFound;
+    if (data_file) session().data_file_path = host_name;
     // Not blocking: a named pipe would hold the open until a writer came.
     const int flags = (access == DosAccess::read_only ? O_RDONLY : O_RDWR) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     const int handle = open(host_name.c_str(), flags);

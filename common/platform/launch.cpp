@@ -28,26 +28,15 @@ void declare_platform_options(OptionList& list, HostOptions& options, const Prog
                       (options.installed_data_path.empty() ? std::string() : ":\n" + options.installed_data_path) + ")",
                   options.data_path);
         // The host reads the place off the screen (the program's screen
-        // model, host/place); here only its shape is checked.
+        // model, host/place) and says so when the value names no place: a
+        // link that no longer fits is ignored, never a reason not to start.
         list.custom("--goto", "SECTION[:LINE]",
                     "open the section (article, newsletter, memberlist) with\n"
                     "LINE at the top of the page, pressing the keys a reader\n"
                     "would press, at the program's pace",
-                    [&options](const std::string& value, std::string& error) {
-                        const size_t colon = value.find(':');
-                        const std::string name = value.substr(0, colon);
-                        const std::string line = colon == std::string::npos ? "1" : value.substr(colon + 1);
-                        const bool letters =
-                            !name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyz") == std::string::npos;
-                        const bool number = !line.empty() && line.size() <= 9 && line[0] != '0' &&
-                                            line.find_first_not_of("0123456789") == std::string::npos;
-                        if (letters && number) {
-                            options.goto_place = value;
-                            return true;
-                        }
-                        error =
-                            "--goto takes a section and an optional line, such as newsletter:40, not '" + value + "'";
-                        return false;
+                    [&options](const std::string& value, std::string&) {
+                        options.goto_place = value;
+                        return true;
                     });
     }
     list.number("--mem", "BYTES", 0, 655360,

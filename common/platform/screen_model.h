@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/platform/machine.h"
@@ -52,6 +53,8 @@ struct ScreenModel {
     // "newsletter", "newsletter:40" (a section title in lower case,
     // optionally a top line from 1): the place, or nullopt for anything else.
     std::optional<Place> (*parse_place)(std::string_view text);
+    // The name parse_place reads: "newsletter:40".
+    std::string (*place_name)(const Place& place);
     // The viewer's place, when the text screen is the viewer's.
     std::optional<ViewerPlace> (*viewer_place)(const Machine& machine);
     // The menu as the screen shows it (not shown outside the menu).

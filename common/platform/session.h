@@ -27,6 +27,7 @@ struct Session {
     std::string data_file;  // the DOS name that options.data_path stands behind
     bool data_file_missing = false;  // an open of that name found no file
     uint64_t data_file_too_large = 0;  // the size of a data file refused as too large
+    std::string data_file_path;  // the host file last opened (or refused) as the data file
     std::map<uint8_t*, HeapBlock> heap_blocks;
     std::vector<int> open_handles;
     FILE* trace = nullptr;

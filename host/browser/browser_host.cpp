@@ -121,7 +121,7 @@ private:
     void waiting_changed(bool waiting) override { vorel_js_waiting(waiting ? 1 : 0); }
 
     // Takes the page's seek requests and, while one is under way, chooses
-    // the key it presses now that the program waits for one.
+    // the key it presses now that the program polls an empty keyboard.
     uint16_t key_for_waiting_program() override {
         char place[64];
         while (vorel_js_take_seek(place, sizeof place) != 0) {

@@ -69,6 +69,13 @@ public:
 
     void poll() override {
         if (!seeker_.seeking()) run_script();
+        // The idle limit bounds a seek too: one that has not arrived by then
+        // never will.
+        if (seeker_.seeking() && clock_ns_ >= static_cast<uint64_t>(headless_.idle_limit_ms) * kNsPerMs) {
+            std::fprintf(stderr, "headless: the --goto place was not reached in %d ms; stopping\n",
+                         headless_.idle_limit_ms);
+            throw ProgramEnd{kExitScriptIdle};
+        }
         // Without a script, the script ended at the start.
         if (next_step_ == steps_.size() && clock_ns_ >= script_time_ns_ + headless_.idle_limit_ms * kNsPerMs) {
             if (steps_.empty()) {

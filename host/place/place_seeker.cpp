@@ -18,11 +18,24 @@ void PlaceSeeker::aim(const Place& place) {
     if (model_ == nullptr) return;
     target_ = place;
     state_ = State::seeking;
+    keys_pressed_ = 0;
 }
 
 uint16_t PlaceSeeker::next_key(const Machine& machine) {
     if (state_ != State::seeking) return 0;
     if (machine.keyboard.count != 0 || machine.keyboard.scan_code_pending) return 0;
+    const uint16_t key = choose_key(machine);
+    if (key == 0) return 0;
+    if (++keys_pressed_ > kMostKeys) {
+        state_ = State::gave_up;
+        std::fprintf(stderr, "place: %s not reached after %d keys; stopped where the reader is\n",
+                     model_->place_name(target_).c_str(), kMostKeys);
+        return 0;
+    }
+    return key;
+}
+
+uint16_t PlaceSeeker::choose_key(const Machine& machine) {
     if (machine.bios_mode == kModeGraphics) {
         const int entry = model_->menu_view(machine).highlighted;
         // The opening title (or a fade): any key ends its wait, and a space

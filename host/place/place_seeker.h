@@ -18,6 +18,11 @@ class PlaceSeeker {
 public:
     enum class State { idle, seeking, reached, gave_up };
 
+    // More keys than any place takes (2048 lines are about 100 pages): a
+    // seek that has pressed this many stops, says so, and leaves the
+    // reader where it is.
+    static constexpr int kMostKeys = 1000;
+
     // `model` is the running program's (HostOptions::screen_model); without
     // one (null) there is no place to go to and nothing is ever pressed.
     explicit PlaceSeeker(const ScreenModel* model) : model_(model) {}
@@ -33,11 +38,15 @@ public:
     // Called when the program waits for a key with its keyboard buffer
     // empty: the key word (as keyboard_push takes it) to press now, or 0.
     // Ends the seek once the place is on the screen, or gives up on a screen
-    // the reader does not pass on the way (another program, the DOS prompt).
+    // the reader does not pass on the way (another program, the DOS prompt)
+    // or after kMostKeys keys.
     uint16_t next_key(const Machine& machine);
 
 private:
     const ScreenModel* model_;
+    uint16_t choose_key(const Machine& machine);
+
     State state_ = State::idle;
     Place target_;
+    int keys_pressed_ = 0;
 };

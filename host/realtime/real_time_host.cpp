@@ -24,6 +24,14 @@ void RealTimeHost::wait_until(uint64_t t_ns) {
 void RealTimeHost::idle() {
     clock_.read_real();
     const uint64_t now = now_ns();
+    // A key pressed on the user's behalf (a seek to a place under way) goes
+    // in at any poll of an empty keyboard, as the headless host presses it:
+    // the reader's opening polls between delays, which never looks like
+    // waiting, and the seek is what ends it.
+    if (const uint16_t key = key_for_waiting_program()) {
+        push_key(key);
+        return;
+    }
     // Only the keyboard poll itself since the last idle: the program is
     // waiting for a key.
     set_idle_streak(polls_since_idle_ <= 1 ? idle_streak_ + 1 : 0);
@@ -37,10 +45,6 @@ void RealTimeHost::idle() {
     // no program code (the BIOS's handler only counts it) changes nothing:
     // it is counted when the wait ends.
     present(now);
-    if (const uint16_t key = key_for_waiting_program()) {
-        push_key(key);
-        return;
-    }
     uint64_t wake = now + kLongestIdleNs;
     if (!machine_.ticks_only_counted()) wake = std::min(wake, machine_.next_timer_tick_ns());
     if (machine_.text_mode()) wake = std::min(wake, vga_next_blink_turn_ns(now));

@@ -76,9 +76,8 @@ protected:
     // True when the backend shows all the program has drawn (nothing would
     // be presented now); false when it cannot tell.
     virtual bool display_shown() { return false; }
-    // The program waits for a key and its display is shown: a key the
-    // backend presses now on the user's behalf (a seek to a place under way,
-    // host/place), or 0.
+    // The program polls an empty keyboard: a key the backend presses now on
+    // the user's behalf (a seek to a place under way, host/place), or 0.
     virtual uint16_t key_for_waiting_program() { return 0; }
 
     // A key for the program: it is not waiting any more.

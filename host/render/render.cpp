@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kCellWidth = 9;
-constexpr int kCellHeight = 16;
+constexpr int kCellWidth = kTextCellWidth;
+constexpr int kCellHeight = kTextCellHeight;
 
 void put_dac_colour(const Machine& m, uint8_t entry, uint8_t* out) {
     out[0] = dac_to_8bit(m.dac.entries[entry * 3]);
@@ -90,6 +90,16 @@ void dac_colours(const Machine& machine, const PixelLayout& layout, uint32_t (&c
 void pack_rgb_pixels(const RgbImage& image, const PixelLayout& layout, int line, int first, int end, uint32_t* out) {
     const uint8_t* rgb = image.rgb.data() + (static_cast<size_t>(line) * image.width + first) * 3;
     for (int x = first; x < end; ++x, rgb += 3) out[x] = layout.pack(rgb[0], rgb[1], rgb[2]);
+}
+
+void pack_rgb_pixels_narrow(const RgbImage& image, const PixelLayout& layout, int line, int first, int end,
+                            uint32_t* out) {
+    const uint8_t* row = image.rgb.data() + static_cast<size_t>(line) * image.width * 3;
+    for (int x = first; x < end; ++x) {
+        const uint8_t* rgb =
+            row + static_cast<size_t>(x / kTextNarrowCellWidth * kCellWidth + x % kTextNarrowCellWidth) * 3;
+        out[x] = layout.pack(rgb[0], rgb[1], rgb[2]);
+    }
 }
 
 void pack_graphics_pixels(const Machine& machine, const uint32_t (&colours)[256], int line, int first, int end,

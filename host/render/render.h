@@ -7,6 +7,13 @@
 #include "common/platform/machine_view.h"
 #include "host/png/png_io.h"
 
+// A text cell of the rendered screen: 9x16 pixels, the VGA's own. Its 9th
+// column repeats the 8th for the line-drawing characters (C0h..DFh) and is
+// blank for all others, so leaving it out gives the VGA's 8-dot cells.
+inline constexpr int kTextCellWidth = 9;
+inline constexpr int kTextCellHeight = 16;
+inline constexpr int kTextNarrowCellWidth = 8;
+
 // Renders the current display into `image` (resized as needed). `now_ns`
 // decides the cursor and blink phases.
 void render_display(const Machine& machine, uint64_t now_ns, RgbImage& image);
@@ -46,6 +53,10 @@ void pack_graphics_lines(const Machine& machine, const uint32_t (&colours)[256],
 void pack_rgb_pixels(const RgbImage& image, const PixelLayout& layout, int line, int first, int end, uint32_t* out);
 void pack_graphics_pixels(const Machine& machine, const uint32_t (&colours)[256], int line, int first, int end,
                           uint32_t* out);
+// As pack_rgb_pixels for a text screen shown in 8-dot cells: pixel x of the
+// line is pixel x / 8 * 9 + x % 8 of `image`.
+void pack_rgb_pixels_narrow(const RgbImage& image, const PixelLayout& layout, int line, int first, int end,
+                            uint32_t* out);
 
 // Writes the text screen as 25 lines of 80 characters in UTF-8 (a 0 byte as a
 // space), each line ended by '\n'.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/render/render.h"
+
 void shown_size(int source_width, int source_height, bool aspect, int& width, int& height) {
     width = source_width;
     height = aspect ? source_width * 3 / 4 : source_height;
@@ -30,4 +32,11 @@ PlacedRect place_image(int source_width, int source_height, bool aspect, Scaling
 void prescaled_size(int source_width, int source_height, const PlacedRect& rect, int& width, int& height) {
     width = source_width * std::max(1, rect.width / std::max(1, source_width));
     height = source_height * std::max(1, rect.height / std::max(1, source_height));
+}
+
+bool narrow_text_cells(int placed_width) {
+    constexpr int kWide = kTextColumns * kTextCellWidth;
+    constexpr int kNarrow = kTextColumns * kTextNarrowCellWidth;
+    if (placed_width % kWide == 0) return false;
+    return placed_width < kWide || placed_width % kNarrow == 0;
 }

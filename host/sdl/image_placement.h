@@ -30,3 +30,10 @@ void shown_size(int source_width, int source_height, bool aspect, int& width, in
 // (at least 1), so every source pixel becomes an equal block and only the
 // edges between blocks are blended.
 void prescaled_size(int source_width, int source_height, const PlacedRect& rect, int& width, int& height);
+
+// Whether a text screen 720 pixels wide (9-dot cells) is shown crisper in
+// 8-dot cells, 640 wide, in a 4:3 picture `placed_width` wide: where 720 is
+// not a whole factor of it but 640 is (1280: twice), and where the picture
+// is narrower than 720 (640x480 shows the 640 one for one, where 720 would
+// be squeezed).
+bool narrow_text_cells(int placed_width);

@@ -94,3 +94,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, Prescale,
                          });
 
 }  // namespace
+
+// The text screen's cells for the 4:3 pictures of the usual window and
+// screen sizes: 9-dot cells where 720 is a whole factor, 8-dot where 640 is
+// or the picture is narrower than 720.
+TEST(NarrowTextCells, WhereTheyKeepStrokesWhole) {
+    const struct {
+        int placed_width;
+        bool narrow;
+    } cases[] = {
+        {640, true},     // 640x480: one for one
+        {960, false},    // 960x720: neither whole; the VGA's own cells
+        {1280, true},    // 1280x960: 640 twice
+        {1440, false},   // 1920x1080 full screen: 720 twice
+        {2880, false},   // 3840x2160 full screen: 720 four times
+        {1920, true},    // 640 three times; 720 is not whole
+        {500, true},     // narrower than both: the smaller squeeze
+    };
+    for (const auto& c : cases) EXPECT_EQ(narrow_text_cells(c.placed_width), c.narrow) << c.placed_width;
+}

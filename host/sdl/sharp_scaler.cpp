@@ -193,23 +193,10 @@ ScaleTaps text_taps(int source_size, int target_size) {
     if (source_size <= 0 || target_size < source_size) return sharp_taps(source_size, target_size);
     ScaleTaps taps;
     for (int t = 0; t < target_size; ++t) {
-        // Target pixel t covers source positions t..t+1 times source/target:
-        // in target_size-ths, from `begin` to `end`, within one or two source pixels.
-        const int64_t begin = static_cast<int64_t>(t) * source_size;
-        const int64_t end = begin + source_size;
-        const int s = static_cast<int>(begin / target_size);
-        const int64_t boundary = static_cast<int64_t>(s + 1) * target_size;
-        // The next pixel's share of the target pixel, in source_size-ths.
-        const int64_t next = std::max<int64_t>(0, end - boundary);
-        int source = s;
-        uint16_t weight = 0;
-        if (3 * next >= 2 * source_size) {
-            source = s + 1;
-        } else if (3 * next > source_size) {
-            weight = static_cast<uint16_t>((next * 256 + source_size / 2) / source_size);
-        }
-        taps.source.push_back(source);
-        taps.weight.push_back(weight);
+        // The source pixel under the target pixel's centre, (t + 1/2) times
+        // source/target: the one that covers most of it.
+        taps.source.push_back(static_cast<int>((2 * static_cast<int64_t>(t) + 1) * source_size / (2 * target_size)));
+        taps.weight.push_back(0);
     }
     return taps;
 }

@@ -23,9 +23,10 @@ struct ScaleTaps {
 ScaleTaps sharp_taps(int source_size, int target_size);
 ScaleTaps nearest_taps(int source_size, int target_size);
 // The taps for text, drawn at the target's own resolution: each target pixel
-// shows the source pixel that covers most of it, and a mix of two only where
-// neither covers two thirds of it; no edge is moved by more than a sixth of a
-// pixel and most stay unblended. Smaller than the source: as sharp_taps.
+// shows the source pixel that covers most of it, never a mix, so strokes
+// stay the text's own colours (one or two target pixels wide where the
+// factor is not whole; no edge moves by more than half a pixel). Smaller
+// than the source: as sharp_taps.
 ScaleTaps text_taps(int source_size, int target_size);
 
 // Lines (or columns) first to end (exclusive).

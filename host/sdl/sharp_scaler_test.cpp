@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Text 4/3 across (720 to 960): the middle pixel of three
         // covers two thirds of two window pixels, nothing blended.
         TapsCase{"TextFourThirds", TapsKind::text, 3, 4, {0, 1, 1, 2}, {0, 0, 0, 0}},
-        // Text 1.8 times down (400 to 720): blended only where the
-        // next line covers 2/5 and 3/5 of a window line; 4/5 shows it alone.
-        TapsCase{"TextNineFifths", TapsKind::text, 5, 9, {0, 0, 1, 1, 2, 2, 3, 4, 4}, {0, 0, 0, 102, 0, 154, 0, 0, 0}},
+        // Text 1.8 times down (400 to 720): never blended; a window line
+        // shared 2/5 and 3/5 shows the line with the larger share.
+        TapsCase{"TextNineFifths", TapsKind::text, 5, 9, {0, 0, 1, 1, 2, 3, 3, 4, 4}, {0, 0, 0, 0, 0, 0, 0, 0, 0}},
         // Text twice: whole pixels.
         TapsCase{"TextDouble", TapsKind::text, 2, 4, {0, 0, 1, 1}, {0, 0, 0, 0}},
         // Text smaller than the source: as the sharp taps.

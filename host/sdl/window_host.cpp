@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "common/platform/failure_notice.h"
 #include "common/platform/host_interface.h"
 #include "common/platform/machine_view.h"
 #include "common/platform/timing.h"
@@ -32,9 +33,11 @@
 #include "host/sdl/screenshot_file.h"
 #include "host/sdl/stop_signals.h"
 #include "host/sdl/window_host.h"
+#include "host/sdl/wayland_probe.h"
 #include "host/sdl/window_view.h"
 #include "host/sdl/x11_canvas.h"
 #include "host/sdl/x11_probe.h"
+#include "host/sdl/x11_window_watch.h"
 
 namespace {
 
@@ -120,16 +123,17 @@ public:
     }
 
 private:
-    // Waiting for a key: a seek under way (--goto) presses its next one.
+    // A poll of an empty keyboard: a seek under way (--goto) presses its next one.
     uint16_t key_for_waiting_program() override { return seeker_.next_key(emulated_pc()); }
 
     void serve(uint64_t now) override {
         check_stop();
+        flush_view(view_);
         if (now < next_events_ns_) return;
         next_events_ns_ = now + kEventIntervalNs;
         // Read only when the desktop sent something: SDL's own reading asks
         // an empty connection several times.
-        if (x11_wait_for_event(view_.window, 0) != 0) read_events();
+        if (wait_for_event(0) != 0) read_events();
         check_stop();
     }
 
@@ -169,7 +173,7 @@ private:
         // The desktop's next event ends the wait too.
         const uint64_t real = clock().real();
         const int timeout_ms = real_ns > real ? static_cast<int>((real_ns - real + kMs - 1) / kMs) : 0;
-        const int waited = x11_wait_for_event(view_.window, timeout_ms);
+        const int waited = wait_for_event(timeout_ms);
         if (waited >= 0) {
             // Events read only when there are some: a wait that simply ends
             // costs no reads of an empty connection.
@@ -182,7 +186,19 @@ private:
             }
         }
         next_events_ns_ = clock().read_real() + kEventIntervalNs;
+        flush_view(view_);
         check_stop();
+    }
+
+    // Waits for the desktop's next event, on X11 or Wayland (see
+    // x11_wait_for_event); -1 where neither can tell.
+    int wait_for_event(int timeout_ms) {
+        const int x11 = x11_wait_for_event(view_.window, timeout_ms);
+        if (x11 >= 0) return x11;
+        // SDL repeats a held key on Wayland as it reads: it reads at every
+        // look while one is held.
+        if (keys_held_ > 0) return -1;
+        return wayland_wait_for_event(view_.window, timeout_ms);
     }
 
     void open_window() {
@@ -203,6 +219,7 @@ private:
         if (view_.window != nullptr) {
             close_view(view_);
             SDL_PumpEvents();  // let the desktop see the window go
+            x11_window_settle();
         }
         if (sdl_started_) {
             SDL_Quit();
@@ -217,7 +234,8 @@ private:
         if (ended_) return;
         int code = stop_signal_exit_code();
         if (code != 0) throw ProgramEnd{code};
-        if (window_closed_) throw ProgramEnd{kExitWindowClosed};
+        // A window destroyed from outside ends the program as a closed one.
+        if (window_closed_ || (view_.window != nullptr && x11_window_gone())) throw ProgramEnd{kExitWindowClosed};
     }
 
     void read_events() {
@@ -241,6 +259,7 @@ private:
                 }
                 break;
             case SDL_KEYDOWN: {
+                if (event.key.repeat == 0) ++keys_held_;
                 HostKey key = keyboard_key_down(keyboard_, event.key.keysym, event.key.repeat != 0, words_);
                 if (key == HostKey::toggle_fullscreen) {
                     toggle_fullscreen(view_);
@@ -252,7 +271,11 @@ private:
                 }
                 break;
             }
+            case SDL_SYSWMEVENT:
+                if (x11_window_destroyed_by(event)) window_closed_ = true;
+                break;
             case SDL_KEYUP:
+                if (keys_held_ > 0) --keys_held_;
                 keyboard_key_up(keyboard_, event.key.keysym, words_);
                 break;
             case SDL_TEXTINPUT:
@@ -273,7 +296,9 @@ private:
         if (write_png_rgb(path, shot, error)) {
             std::fprintf(stderr, "screenshot saved to %s\n", path.c_str());
         } else {
-            std::fprintf(stderr, "screenshot failed: %s\n", error.c_str());
+            const std::string said = "screenshot failed: " + error + "\n";
+            std::fputs(said.c_str(), stderr);
+            notify_failure("Vorel Digest: screenshot", said);
         }
     }
 
@@ -289,10 +314,17 @@ private:
     PcSpeaker speaker_;
     int screenshot_counter_ = 0;
     PlaceSeeker seeker_{options_.screen_model};
+    int keys_held_ = 0;  // keys down and not yet up
     bool window_closed_ = false;
     bool ended_ = false;
     bool sdl_started_ = true;  // made after SDL_Init succeeded
 };
+
+// A failure shown on the desktop: SDL's message box, which opens a window
+// of its own (also after SDL_Quit) and returns when it is closed.
+void show_failure_box(const std::string& title, const std::string& text) {
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
 
 bool display_configured() {
     const char* names[] = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
@@ -317,6 +349,38 @@ bool shows_a_window(const char* driver) {
     return true;
 }
 
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Whether SDL may pick Wayland: it is asked for, or a compositor is named
+// and no X server is (SDL prefers X11 when both are there).
+bool may_use_wayland() {
+    const std::string driver = env("SDL_VIDEODRIVER");
+    if (!driver.empty()) return driver.find("wayland") != std::string::npos;
+    return !env("WAYLAND_DISPLAY").empty() && env("DISPLAY").empty();
+}
+
+// Before SDL meets the compositor: one without a keyboard is passed over for
+// X11 where there is an X server, else it is no display. False with `error`
+// set when there is nothing to show the window on.
+bool choose_video_driver(const std::string& advice, std::string& error) {
+    if (!may_use_wayland()) return true;
+    const std::string name = env("WAYLAND_DISPLAY");
+    const WaylandProbe probe = probe_wayland(name, kDisplayAnswerLimitMs);
+    if (probe == WaylandProbe::usable) return true;
+    if (!env("DISPLAY").empty()) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_OVERRIDE);
+        return true;
+    }
+    const std::string shown = name.empty() ? "wayland-0" : name;
+    error = probe == WaylandProbe::no_keyboard
+                ? "no display found (the Wayland compositor " + shown + " offers no keyboard)" + advice
+                : "no display found (the Wayland compositor " + shown + " does not answer)" + advice;
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Host> open_window_host(const HostOptions& options, const WindowOptions& window, std::string& error) {
@@ -330,6 +394,7 @@ std::unique_ptr<Host> open_window_host(const HostOptions& options, const WindowO
         error = "no display found (DISPLAY=" + std::string(display) + " does not answer)" + advice;
         return nullptr;
     }
+    if (!choose_video_driver(advice, error)) return nullptr;
     // Ctrl-C and SIGTERM are ours (stop_signals); SDL would turn them into a
     // quit event that a program without a window never reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -355,6 +420,7 @@ std::unique_ptr<Host> open_window_host(const HostOptions& options, const WindowO
     static const bool exit_noted = std::atexit([] { g_process_exiting = true; }) == 0;
     (void)exit_noted;
     auto host = std::make_unique<WindowHost>(options, window);
+    set_failure_notice(show_failure_box);
     install_stop_signals();
     return host;
 }

@@ -4,6 +4,9 @@
 #include <array>
 #include <cstdio>
 
+#include "host/sdl/canvas.h"
+#include "host/sdl/x11_window_watch.h"
+
 namespace {
 
 // The window at first: --scale N, or the largest whole multiple that leaves
@@ -23,16 +26,6 @@ int initial_scale(const WindowOptions& options, int shown_width, int shown_heigh
     if (!known) return 2;
     return std::max(1, std::min(usable.w * 85 / 100 / shown_width, usable.h * 85 / 100 / shown_height));
 }
-
-// Where a frame is drawn: 32-bit pixels with 8-bit channels in the three
-// low bytes.
-struct Canvas {
-    uint8_t* pixels = nullptr;
-    int pitch = 0;
-    int width = 0;
-    int height = 0;
-    PixelLayout layout;
-};
 
 // The window's surface as a canvas, when its pixels are of that kind.
 bool surface_canvas(SDL_Surface* surface, Canvas& canvas) {
@@ -58,16 +51,24 @@ bool open_renderer(WindowView& view) {
 // kept). False when there is none.
 bool open_canvas(WindowView& view, Canvas& canvas, bool& whole) {
     if (view.x11 != nullptr) {
-        X11CanvasPixels image;
         bool fresh = false;
-        if (x11_canvas_pixels(view.x11, image, fresh)) {
-            canvas = Canvas{image.pixels, image.pitch, image.width, image.height, image.layout};
+        if (x11_canvas_pixels(view.x11, canvas, fresh)) {
             whole = whole || fresh;
             return true;
         }
         // No image of the new size: SDL's surface from now on.
         x11_canvas_close(view.x11);
         view.x11 = nullptr;
+        whole = true;
+    }
+    if (view.wayland != nullptr) {
+        bool fresh = false;
+        if (wayland_canvas_pixels(view.wayland, canvas, fresh)) {
+            whole = whole || fresh;
+            return true;
+        }
+        wayland_canvas_close(view.wayland);
+        view.wayland = nullptr;
         whole = true;
     }
     if (view.renderer == nullptr) {
@@ -106,6 +107,10 @@ void show_canvas(WindowView& view, const SDL_Rect* drawn, int count) {
         x11_canvas_show(view.x11, drawn, count);
         return;
     }
+    if (view.wayland != nullptr) {
+        wayland_canvas_show(view.wayland, drawn, count);
+        return;
+    }
     if (view.renderer == nullptr) {
         SDL_Surface* surface = SDL_GetWindowSurface(view.window);
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -122,10 +127,15 @@ void show_canvas(WindowView& view, const SDL_Rect* drawn, int count) {
 // source line to out[first]..out[end - 1] in the canvas's pixel format.
 template <typename Pack>
 void present(WindowView& view, int width, int height, bool text, const ChangedArea& changed, bool whole, Pack pack) {
-    if (view.window == nullptr || width <= 0 || height <= 0) return;
+    // A window destroyed from outside takes no more drawing.
+    if (view.window == nullptr || width <= 0 || height <= 0 || x11_window_gone()) return;
     Canvas canvas;
     if (!open_canvas(view, canvas, whole)) return;
     const PlacedRect rect = place_image(width, height, view.aspect, view.scaling, canvas.width, canvas.height);
+    // Text in the VGA's 8-dot cells where they keep the strokes whole and
+    // 9-dot ones would not (the picture's shape is 4:3 either way).
+    view.narrow_text = text && view.aspect && view.scaling == Scaling::fill && narrow_text_cells(rect.width);
+    if (view.narrow_text) width = width / kTextCellWidth * kTextNarrowCellWidth;
     if (rect.x != view.placed.x || rect.y != view.placed.y || rect.width != view.placed.width ||
         rect.height != view.placed.height || canvas.width != view.placed_in_width ||
         canvas.height != view.placed_in_height || width != view.placed_source_width ||
@@ -214,17 +224,34 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
     shown_size(source_width, source_height, view.aspect, shown_width, shown_height);
     int scale = initial_scale(options, shown_width, shown_height);
     uint32_t flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (view.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    view.window = SDL_CreateWindow("Vorel Digest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown_width * scale,
-                                   shown_height * scale, flags);
+    int width = shown_width * scale;
+    int height = shown_height * scale;
+    SDL_Rect desktop{};
+    const bool desktop_known = SDL_GetDisplayBounds(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0;
+    if (view.fullscreen) {
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // Made at the desktop's size: without a window manager nobody makes
+        // a window full screen, and SDL would draw for the desktop's size
+        // into a window of the windowed one.
+        if (desktop_known) {
+            width = desktop.w;
+            height = desktop.h;
+        }
+    }
+    view.window = SDL_CreateWindow("Vorel Digest", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (view.window == nullptr) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    // The size it takes when fullscreen is left.
+    if (view.fullscreen) SDL_SetWindowSize(view.window, shown_width * scale, shown_height * scale);
+    x11_watch_window(view.window);
     SDL_SetWindowMinimumSize(view.window, shown_width / 2, shown_height / 2);
     if (view.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     view.x11 = x11_canvas_open(view.window);
     if (view.x11 != nullptr) return true;
+    view.wayland = wayland_canvas_open(view.window);
+    if (view.wayland != nullptr) return true;
     SDL_Surface* surface = SDL_GetWindowSurface(view.window);
     Canvas canvas;
     if ((surface == nullptr || !surface_canvas(surface, canvas)) && !open_renderer(view)) {
@@ -238,7 +265,11 @@ bool open_view(WindowView& view, const WindowOptions& options, int source_width,
 void present_text(WindowView& view, const RgbImage& image, const ChangedArea& changed, bool whole) {
     present(view, image.width, image.height, true, changed, whole,
             [&](int line, int first, int end, uint32_t* out, const PixelLayout& layout) {
-                pack_rgb_pixels(image, layout, line, first, end, out);
+                if (view.narrow_text) {
+                    pack_rgb_pixels_narrow(image, layout, line, first, end, out);
+                } else {
+                    pack_rgb_pixels(image, layout, line, first, end, out);
+                }
             });
 }
 
@@ -253,6 +284,10 @@ void present_graphics(WindowView& view, const Machine& machine, const ChangedAre
             });
 }
 
+void flush_view(WindowView& view) {
+    wayland_canvas_flush(view.wayland);
+}
+
 void toggle_fullscreen(WindowView& view) {
     if (view.window == nullptr) return;
     view.fullscreen = !view.fullscreen;
@@ -262,6 +297,7 @@ void toggle_fullscreen(WindowView& view) {
 
 void close_view(WindowView& view) {
     x11_canvas_close(view.x11);
+    wayland_canvas_close(view.wayland);
     if (view.texture != nullptr) SDL_DestroyTexture(view.texture);
     if (view.renderer != nullptr) SDL_DestroyRenderer(view.renderer);
     if (view.window != nullptr) SDL_DestroyWindow(view.window);

@@ -2,7 +2,8 @@
 // mode set, placed as image_placement says, redrawn when the host asks.
 //
 // Frames are scaled by sharp_scaler straight into memory the display server
-// reads: on X11 an image shared with the server (x11_canvas.h), elsewhere the
+// reads: on X11 an image shared with the server (x11_canvas.h), on Wayland
+// buffers shared with the compositor (wayland_canvas.h), elsewhere the
 // window's own surface. No GPU driver is loaded, which keeps the process
 // small, and the copy to the screen is the display server's work. Where the
 // desktop offers neither, the scaled frame goes through a texture of an SDL
@@ -20,6 +21,7 @@
 #include "host/render/render.h"
 #include "host/sdl/image_placement.h"
 #include "host/sdl/sharp_scaler.h"
+#include "host/sdl/wayland_canvas.h"
 #include "host/sdl/x11_canvas.h"
 
 // The window's own host options.
@@ -43,8 +45,12 @@ struct WindowView {
     int placed_source_width = 0;
     int placed_source_height = 0;
     bool placed_text = false;
+    // Text shown in 8-dot cells (narrow_text_cells).
+    bool narrow_text = false;
     // On X11: the image shared with the server.
     X11Canvas* x11 = nullptr;
+    // On Wayland: buffers shared with the compositor.
+    WaylandCanvas* wayland = nullptr;
     // Without either: a renderer and a window-sized texture.
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
@@ -61,6 +67,9 @@ void present_text(WindowView& view, const RgbImage& image, const ChangedArea& ch
 // Shows mode 13h straight from video memory through the DAC, without an
 // RGB picture in between: the rectangles of `changed`.
 void present_graphics(WindowView& view, const Machine& machine, const ChangedArea& changed, bool whole);
+// Sends a frame the compositor was not ready for when it was drawn, once it
+// is (Wayland); does nothing otherwise.
+void flush_view(WindowView& view);
 void toggle_fullscreen(WindowView& view);
 void close_view(WindowView& view);
 // Frees what the view holds of its own, leaving SDL and the display server

@@ -129,7 +129,7 @@ X11Canvas* x11_canvas_open(SDL_Window* window) {
     return canvas;
 }
 
-bool x11_canvas_pixels(X11Canvas* canvas, X11CanvasPixels& out, bool& fresh) {
+bool x11_canvas_pixels(X11Canvas* canvas, Canvas& out, bool& fresh) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSizeInPixels(canvas->window, &width, &height);
@@ -140,7 +140,7 @@ bool x11_canvas_pixels(X11Canvas* canvas, X11CanvasPixels& out, bool& fresh) {
         fresh = true;
     }
     const XImage& image = *canvas->image;
-    out = X11CanvasPixels{
+    out = Canvas{
         reinterpret_cast<uint8_t*>(image.data), image.bytes_per_line, image.width, image.height,
         PixelLayout{byte_shift(image.red_mask), byte_shift(image.green_mask), byte_shift(image.blue_mask), 0}};
     return true;
@@ -192,7 +192,7 @@ int x11_wait_for_event(SDL_Window* window, int timeout_ms) {
 X11Canvas* x11_canvas_open(SDL_Window*) {
     return nullptr;
 }
-bool x11_canvas_pixels(X11Canvas*, X11CanvasPixels&, bool&) {
+bool x11_canvas_pixels(X11Canvas*, Canvas&, bool&) {
     return false;
 }
 void x11_canvas_show(X11Canvas*, const SDL_Rect*, int) {}

@@ -18,26 +18,16 @@
 
 #include <cstdint>
 
-#include "host/render/render.h"
+#include "host/sdl/canvas.h"
 
 struct X11Canvas;
-
-// Where a frame is drawn: 32-bit pixels with each 8-bit channel at a shift
-// of 0, 8 or 16.
-struct X11CanvasPixels {
-    uint8_t* pixels = nullptr;
-    int pitch = 0;
-    int width = 0;
-    int height = 0;
-    PixelLayout layout;
-};
 
 // A canvas for `window`, or null when its display cannot take one.
 X11Canvas* x11_canvas_open(SDL_Window* window);
 // The canvas's pixels at the window's present size; `fresh` when that is a
 // new image (the first, or after a resize) whose pixels must all be drawn.
 // False when no image of that size can be made.
-bool x11_canvas_pixels(X11Canvas* canvas, X11CanvasPixels& out, bool& fresh);
+bool x11_canvas_pixels(X11Canvas* canvas, Canvas& out, bool& fresh);
 // Sends `count` rectangles of the image to the window; returns at once.
 void x11_canvas_show(X11Canvas* canvas, const SDL_Rect* rects, int count);
 void x11_canvas_close(X11Canvas* canvas);

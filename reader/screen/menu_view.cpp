@@ -2,34 +2,34 @@
 
 #include <algorithm>
 
+#include "reader/data/menu_frames.h"
 #include "reader/graphics/palette_control.h"
 
-static_assert(kLastFrameEntry - kFirstFrameEntry + 1 == kMenuEntries, "one frame colour per menu entry");
+static_assert(kMenuFrameCount == kMenuEntries, "one frame per menu entry");
 
 MenuView read_menu_view(const Machine& m) {
     MenuView view;
     if (m.bios_mode != kModeGraphics) return view;
-    auto& boxes = view.entries;
-    for (MenuEntryBox& box : boxes) box = MenuEntryBox{kScreenWidth, kScreenHeight, -1, -1};
-    for (int y = 0; y < kScreenHeight; ++y) {
-        const uint8_t* row = m.graphics.data() + y * kScreenWidth;
-        for (int x = 0; x < kScreenWidth; ++x) {
-            if (row[x] < kFirstFrameEntry || row[x] > kLastFrameEntry) continue;
-            MenuEntryBox& box = boxes[row[x] - kFirstFrameEntry];
+    // The menu is drawn at one place: it is on the screen when every pixel
+    // of its four frames is, in its frame's colour. The same colours
+    // anywhere else (a title picture's, the intro's globe) do not count.
+    const MenuFrames& frames = menu_frames();
+    view.shown = true;
+    for (int entry = 0; entry < kMenuEntries; ++entry) {
+        MenuEntryBox& box = view.entries[entry];
+        box = MenuEntryBox{kScreenWidth, kScreenHeight, -1, -1};
+        const auto colour = static_cast<uint8_t>(kFirstFrameEntry + entry);
+        for (const uint16_t offset : frames.frame_pixels[entry]) {
+            view.shown = view.shown && m.graphics[offset] == colour;
+            const int x = offset % kScreenWidth, y = offset / kScreenWidth;
             box.left = static_cast<int16_t>(std::min<int>(box.left, x));
             box.right = static_cast<int16_t>(std::max<int>(box.right, x));
             box.top = static_cast<int16_t>(std::min<int>(box.top, y));
             box.bottom = static_cast<int16_t>(std::max<int>(box.bottom, y));
         }
+        view.shown = view.shown && !frames.frame_pixels[entry].empty();
     }
-    // The menu is a column of frames, one under the other; the same colours
-    // scattered over another picture (the intro's globe) are no menu.
-    view.shown = boxes[0].left <= boxes[0].right;
-    for (int entry = 1; entry < kMenuEntries; ++entry) {
-        const MenuEntryBox& above = boxes[entry - 1];
-        const MenuEntryBox& box = boxes[entry];
-        view.shown = view.shown && box.left == above.left && box.right == above.right && box.top > above.bottom;
-    }
+    if (!view.shown) view.entries = {};
     if (!view.shown) return view;
     // The highlighted frame's colour is the one the other three do not share.
     auto colour = [&m](int entry) {

@@ -47,6 +47,9 @@ TEST_F(MenuViewTest, EntriesLieWhereTheMenuDrawsThemAndTheHighlightIsRead) {
     // them, are no menu either.
     for (int i = 0; i < kPictureBytes; i += 97) graphics_frame()[i] = static_cast<uint8_t>(kFirstFrameEntry + i % 4);
     EXPECT_FALSE(read_menu_view(machine()).shown) << "frame colours all over the picture";
+    // Around the menu they do not hide it.
+    draw_menu_overlay();
+    EXPECT_TRUE(read_menu_view(machine()).shown) << "frame colours beside the menu";
     std::copy(title.begin(), title.end(), graphics_frame());
     draw_menu_overlay();
     // Each frame: columns 91..225, 16 rows from its top.

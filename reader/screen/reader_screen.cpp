@@ -82,4 +82,11 @@ std::optional<Place> parse_place(std::string_view text) {
     return place;
 }
 
-const ScreenModel kReaderScreenModel{parse_place, viewer_place, read_menu_view, kPageLines};
+std::string place_name(const Place& place) {
+    std::string name;
+    if (place.section >= 1 && place.section <= kSectionCount) name = section_titles[place.section];
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name + ":" + std::to_string(place.line);
+}
+
+const ScreenModel kReaderScreenModel{parse_place, place_name, viewer_place, read_menu_view, kPageLines};

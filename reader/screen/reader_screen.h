@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "common/platform/machine.h"
@@ -18,6 +19,8 @@ std::optional<ViewerPlace> viewer_place(const Machine& machine);
 // "newsletter", "newsletter:40" (a section title in lower case, optionally a
 // top line from 1): the place, or nullopt for anything else.
 std::optional<Place> parse_place(std::string_view text);
+// The name parse_place reads: "newsletter:40".
+std::string place_name(const Place& place);
 
 // The reader's screen model, for the hosts (kReaderProgram hands it over).
 extern const ScreenModel kReaderScreenModel;

@@ -13,6 +13,12 @@ import {
   touchMove, waitForScreen, waitForStatus, kHangMs,
 } from './harness.mjs';
 
+// A key on the screen by its name (the key script's): an arrow's name holds
+// its arrow too ("↑ Up"), as its label shows it.
+function keyButton(page, key) {
+  return page.getByRole('button', { name: new RegExp(`^(. )?${key}$`) });
+}
+
 const kModeText = 0x03;
 const kModeGraphics = 0x13;
 const sampleIssue = path.join(siteDir, 'Vorel.dat');
@@ -93,7 +99,7 @@ for (const [name, viewport] of [['upright', kUpright], ['turned', kTurned]]) {
         'the intro');
       await noSideways(page, 'the intro');
       for (const key of kKeyNames) {
-        const button = page.getByRole('button', { name: key, exact: true });
+        const button = keyButton(page, key);
         assert.ok(await button.isVisible(), `the key ${key} is on the screen`);
         const box = await button.boundingBox();
         assert.ok(box.width >= 44 && box.height >= 44, `${key} is large enough for a thumb: ${JSON.stringify(box)}`);
@@ -139,7 +145,7 @@ for (const [name, viewport] of [['upright', kUpright], ['turned', kTurned]]) {
       await waitForReading(page, dumpRows(path.join(viewer, 'lines.txt')), 'three lines further');
 
       // Esc on the screen: back to the menu, the Newsletter still chosen.
-      await page.getByRole('button', { name: 'Esc', exact: true }).tap();
+      await keyButton(page, 'Esc').tap();
       await waitForStatus(page, (s) => s.mode === kModeGraphics && s.waitingForKey, 'the menu again');
       assert.equal(await page.isVisible('#reading'), false, 'the picture is back for the graphics');
       await expectScreen(page, 'menu-2', menuDumps(sampleIssue, `phone-menu2-${name}`, 'Down'));
@@ -169,7 +175,7 @@ test('the keys on the screen send what the keyboard sends; on a desktop they com
     await waitForStatus(page, (s) => s.program === 'intro' && s.mode === kModeGraphics, 'the intro');
     const press = async (name) => {
       const before = (await pageStatus(page)).keysTaken;
-      await page.getByRole('button', { name, exact: true }).tap();
+      await keyButton(page, name).tap();
       await waitForStatus(page, (s) => s.keysTaken >= before + 2, `the program to take ${name}`);
     };
     await press('Enter');  // any key ends the intro
@@ -190,7 +196,7 @@ test('the keys on the screen send what the keyboard sends; on a desktop they com
     await waitForStatus(small, (s) => s.program === 'intro' && s.framesShown > 0, 'the intro');
     await noSideways(small, '320 px wide');
     for (const key of kKeyNames) {
-      const box = await small.getByRole('button', { name: key, exact: true }).boundingBox();
+      const box = await keyButton(small, key).boundingBox();
       assert.ok(box.width >= 44 && box.height >= 44 && box.x + box.width <= 320 && box.y + box.height <= 568,
         `${key} on a 320x568 screen: ${JSON.stringify(box)}`);
     }
@@ -199,9 +205,9 @@ test('the keys on the screen send what the keyboard sends; on a desktop they com
     // A mouse and a keyboard: no keys on the screen until asked for.
     const desk = await openPage(browser, site.url);
     await waitForStatus(desk, (s) => s.program === 'intro' && s.framesShown > 0, 'the intro');
-    assert.equal(await desk.getByRole('button', { name: 'PgDn', exact: true }).isVisible(), false);
+    assert.equal(await keyButton(desk, 'PgDn').isVisible(), false);
     await desk.click('#keys-toggle');
-    assert.equal(await desk.getByRole('button', { name: 'PgDn', exact: true }).isVisible(), true);
+    assert.equal(await keyButton(desk, 'PgDn').isVisible(), true);
     assert.equal(await desk.getAttribute('#keys-toggle', 'aria-pressed'), 'true');
     assert.equal(await desk.evaluate(() => document.activeElement?.id), 'screen', 'the keyboard stays with the program');
     assert.equal((await pageStatus(desk)).program, 'intro', 'the toggle is no key');

@@ -181,6 +181,30 @@ std::vector<Row> failure_rows() {
     };
 }
 
+// The host's line about a data file that is there but no issue, by row.
+std::string host_line(const std::string& what) {
+    const std::string too_short = " (the reader stops with run-time error 100)\n";
+    const std::string signature =
+        "reader: Vorel.dat: the signature is not \"Vorel Digest Dat File\" and byte 1Ah (the reader says \"Error "
+        "Loading Vorel.Dat\")\n";
+    const std::vector<std::pair<std::string, std::string>> lines{
+        {"data file is a directory", "reader: Vorel.dat is a folder, not an issue file\n"},
+        {"data file is a named pipe", "reader: Vorel.dat is a pipe or a device, not an issue file\n"},
+        {"data file is a device", "reader: /dev/zero is a pipe or a device, not an issue file\n"},
+        {"wrong signature (end-of-file mark)", signature},
+        {"wrong signature (letter case)", signature},
+        {"empty data file", "reader: Vorel.dat: the file is 0 bytes, shorter than the 22-byte signature" + too_short},
+        {"too short for the signature",
+         "reader: Vorel.dat: the file is 21 bytes, shorter than the 22-byte signature" + too_short},
+        {"too short for the directory", "reader: Vorel.dat: the file ends inside the 28-byte directory" + too_short},
+        {"too short for the title picture",
+         "reader: Vorel.dat: the file ends inside the 64000-byte title picture" + too_short},
+    };
+    for (const auto& [row, line] : lines)
+        if (row == what) return line;
+    return "";
+}
+
 struct RowRun {
     std::string dir;
     ProcessResult result;
@@ -262,11 +286,12 @@ TEST(FailureTable, EveryRowShowsItsTextAndEndsWithItsCode) {
         EXPECT_EQ(run.screen, screen_of(without_bells(row.terminal)));
         EXPECT_EQ(run.result.out, row.terminal);
         EXPECT_EQ(run.result.exit_code, row.exit_code);
-        // A missing data file: the DOS screen as it is, and one line from the
-        // host saying where it looked.
+        // A data file missing or no issue: the DOS screen as it is, and one
+        // line from the host saying where it looked, or what keeps the file
+        // from being an issue (in the words of `vorel-issue info`).
         const bool missing = row.data_kind == DataFile::none && std::string(row.program) == "reader";
-        EXPECT_EQ(run.result.err,
-                  missing ? "reader: no Vorel.dat in " + run.dir + "; name another file with --data PATH\n" : "");
+        EXPECT_EQ(run.result.err, missing ? "reader: no Vorel.dat in " + run.dir + "; name another file with --data PATH\n"
+                                          : host_line(row.what));
         EXPECT_EQ(run.trace.find("mode 13\n") != std::string::npos, row.graphics_shown);
         EXPECT_NE(run.trace.find("exit " + std::to_string(row.exit_code)), std::string::npos);
         // Without graphics, the colours are those the program found.

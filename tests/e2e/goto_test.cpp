@@ -2,6 +2,7 @@
 // read off the screen; the key script starts once the place is shown.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -53,18 +54,22 @@ TEST(GotoEndToEnd, OpensTheReaderAtThePlace) {
     }
 }
 
-TEST(GotoEndToEnd, AnUnknownSectionStartsAsUsualAndABadShapeIsRefused) {
+// A value that names no place, whatever its shape, is said and ignored: the
+// reader starts as usual (its opening, then the graphics menu).
+TEST(GotoEndToEnd, AValueThatNamesNoPlaceIsSaidAndIgnored) {
     const std::string dir = make_temp_dir("goto-bad-e2e");
     make_issue(dir);
-    const ProcessResult unknown = run_process({bin_dir() + "/reader", "--headless", "--goto", "letters:4", "--keys",
+    for (const char* value : {"letters:4", "Newsletter", "newsletter:0", "x:1", "newsletter:", "newsletter:4x"}) {
+        SCOPED_TRACE(value);
+        std::filesystem::remove(dir + "/menu.txt");
+        const ProcessResult run = run_process({bin_dir() + "/reader", "--headless", "--goto", value, "--keys",
                                                "wait:8000 dump:" + dir + "/menu Up Enter"},
                                               dir);
-    EXPECT_EQ(unknown.exit_code, 0) << unknown.err;
-    EXPECT_NE(unknown.err.find("no section is called 'letters:4'"), std::string::npos) << unknown.err;
-    EXPECT_FALSE(std::ifstream(dir + "/menu.txt").good());  // the graphics menu: no text dump
-    const ProcessResult bad = run_process({bin_dir() + "/reader", "--headless", "--goto", "newsletter:0"}, dir);
-    EXPECT_EQ(bad.exit_code, 2);
-    EXPECT_NE(bad.err.find("--goto takes a section"), std::string::npos) << bad.err;
+        EXPECT_EQ(run.exit_code, 0) << run.err;
+        EXPECT_NE(run.err.find(std::string("--goto: no section is called '") + value + "'"), std::string::npos)
+            << run.err;
+        EXPECT_FALSE(std::ifstream(dir + "/menu.txt").good());  // the graphics menu: no text dump
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "common/issue_format/issue_format.h"
 #include "host/png/png_io.h"
+#include "tests/support/issue_fixture.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -154,7 +155,9 @@ TEST_F(VorelIssue, WideLineWrapsOrIsOnlyAWarning) {
 }
 
 TEST_F(VorelIssue, InfoSaysTheReaderWillShowAGoodFile) {
-    ASSERT_EQ(build().exit_code, 0);
+    // A title picture that leaves the menu's frame colours to the menu.
+    ASSERT_TRUE(write_flat_title_png(dir_ + "/good.png", 7));
+    ASSERT_EQ(build("Vorel.dat", "good.png").exit_code, 0);
     const ProcessResult info = tool({"info", "Vorel.dat"});
     EXPECT_EQ(info.exit_code, 0) << info.out;
     EXPECT_NE(info.out.find("signature   ok"), std::string::npos) << info.out;

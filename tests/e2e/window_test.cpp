@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -112,7 +113,8 @@ private:
 // extension it leaves out.
 class Xvfb {
 public:
-    explicit Xvfb(const std::string& program, const std::string& without = "") {
+    explicit Xvfb(const std::string& program, const std::string& without = "",
+                  const std::string& screen = "1280x1024x24") {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -123,7 +125,7 @@ public:
             dup2(null, 2);
             std::string fd = std::to_string(fds[1]);
             std::vector<const char*> argv{program.c_str(), "-displayfd", fd.c_str(), "-screen", "0",
-                                          "1280x1024x24",  "-nolisten",  "tcp",      "-noreset"};
+                                          screen.c_str(), "-nolisten",  "tcp",      "-noreset"};
             if (!without.empty()) argv.insert(argv.end(), {"-extension", without.c_str()});
             argv.push_back(nullptr);
             execv(program.c_str(), const_cast<char* const*>(argv.data()));
@@ -191,6 +193,24 @@ bool request_window_close(const std::string& display, unsigned long window) {
     return true;
 }
 
+// Destroys a window from another client, as a task manager or a script
+// may (xdotool has no such command).
+bool destroy_window(const std::string& display, unsigned long window) {
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW);
+    if (xlib == nullptr) return false;
+    using OpenDisplay = void* (*)(const char*);
+    using DestroyWindow = int (*)(void*, unsigned long);
+    using Display = int (*)(void*);
+    auto open_display = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+    auto destroy = reinterpret_cast<DestroyWindow>(dlsym(xlib, "XDestroyWindow"));
+    auto close_display = reinterpret_cast<Display>(dlsym(xlib, "XCloseDisplay"));
+    void* connection = open_display(display.c_str());
+    if (connection == nullptr) return false;
+    destroy(connection, window);
+    close_display(connection);  // sends the request
+    return true;
+}
+
 RgbImage load_png(const std::string& path) {
     RgbImage image;
     std::string error;
@@ -248,13 +268,15 @@ class WindowTest : public ::testing::Test {
 protected:
     // An extension the X server leaves out.
     virtual std::string server_without() const { return ""; }
+    // The X server's screen: width x height x depth.
+    virtual std::string server_screen() const { return "1280x1024x24"; }
     void SetUp() override {
         auto xvfb = find_program("Xvfb");
         xdotool_ = find_program("xdotool").value_or("");
         if (!xvfb || xdotool_.empty()) GTEST_SKIP() << "Xvfb and xdotool are needed";
         issue_ = bin_dir() + "/../Vorel.dat";
         if (!std::filesystem::exists(issue_)) GTEST_SKIP() << "no sample issue at " << issue_;
-        server_ = std::make_unique<Xvfb>(*xvfb, server_without());
+        server_ = std::make_unique<Xvfb>(*xvfb, server_without(), server_screen());
         ASSERT_FALSE(server_->display().empty()) << "Xvfb did not start";
         dir_ = make_temp_dir("window");
         std::filesystem::copy_file(issue_, dir_ + "/Vorel.dat");
@@ -348,6 +370,20 @@ protected:
 
     std::string xdotool_;
     std::string issue_;
+    // A top-level window's id by its title, 0 when there is none (xwininfo
+    // reads titles in UTF-8 too, which xdotool's search does not).
+    unsigned long window_titled(const std::string& title) {
+        auto xwininfo = find_program("xwininfo");
+        if (!xwininfo) return 0;
+        ProcessResult tree =
+            run_process({"/usr/bin/env", "DISPLAY=" + server_->display(), *xwininfo, "-root", "-children"}, dir_, 10);
+        for (const std::string& line : lines_of(tree.out)) {
+            if (line.find("\"" + title + "\"") == std::string::npos) continue;
+            return std::stoul(line.substr(line.find("0x")), nullptr, 16);
+        }
+        return 0;
+    }
+
     std::unique_ptr<Xvfb> server_;
     std::string dir_;
     std::string headless_dir_;
@@ -601,10 +637,12 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowScaling,
 
 // Text sharpness at one window size: grey edge pixels (luminance 40..215)
 // per white text pixel (above 215) in the middle of the first Newsletter
-// page, at most `most`.
+// page, at most `most`. A full-screen case runs on a screen of that size
+// with --fullscreen and no window manager.
 struct SharpTextCase {
     const char* name;
     int window_width, window_height;
+    bool fullscreen;
     double most;
 };
 
@@ -629,33 +667,49 @@ double grey_edges_per_white_pixel(const RgbImage& image) {
     return white == 0 ? 1e9 : static_cast<double>(grey) / white;
 }
 
-class WindowText : public WindowTest, public ::testing::WithParamInterface<SharpTextCase> {};
+class WindowText : public WindowTest, public ::testing::WithParamInterface<SharpTextCase> {
+protected:
+    std::string server_screen() const override {
+        const SharpTextCase& c = GetParam();
+        if (!c.fullscreen) return WindowTest::server_screen();
+        return std::to_string(c.window_width) + "x" + std::to_string(c.window_height) + "x24";
+    }
+};
 
-TEST_P(WindowText, IsAsSharpAsTheWindowAllows) {
+TEST_P(WindowText, HasNoGreyStrokes) {
     const SharpTextCase& c = GetParam();
     if (!find_program("import")) GTEST_SKIP() << "ImageMagick's import is needed";
-    auto reader = start_reader({"--scale", "1", "/-"});
+    auto reader = start_reader(c.fullscreen ? std::vector<std::string>{"--fullscreen", "/-"}
+                                            : std::vector<std::string>{"--scale", "1", "/-"});
     const unsigned long window = wait_for_window();
     ASSERT_NE(window, 0u);
-    place_and_open_menu(window, c.window_width, c.window_height);
+    if (c.fullscreen) {
+        open_menu(window);
+    } else {
+        place_and_open_menu(window, c.window_width, c.window_height);
+    }
     keys({"Down", "Return"});
     std::this_thread::sleep_for(2500ms);
     std::optional<RgbImage> captured = capture(window);
     ASSERT_TRUE(captured.has_value());
+    // Full screen without a window manager: the window is the whole screen.
     ASSERT_EQ(captured->width, c.window_width);
+    ASSERT_EQ(captured->height, c.window_height);
     const double ratio = grey_edges_per_white_pixel(*captured);
     RecordProperty("grey_edges_per_white_pixel", std::to_string(ratio));
+    std::printf("%s: %.3f grey edge pixels per white text pixel\n", c.name, ratio);
     EXPECT_LE(ratio, c.most) << c.name;
 }
 
-// The bounds: half of what the window showed before text was drawn at its
-// own resolution (1.60 and 1.19 to 1.25 at the two usual sizes), and no
-// worse than then where the window is narrower than the text screen (2.00
-// at 640x480).
+// The bound: what the page's own colours give unscaled (0.00 at 720x400,
+// where no pixel is scaled), with room for a capture's rounding; a grey
+// stroke edge from scaling costs a grey pixel per edge, 0.2 and more.
 INSTANTIATE_TEST_SUITE_P(Sizes, WindowText,
-                         ::testing::Values(SharpTextCase{"Default", 960, 720, 0.80},
-                                           SharpTextCase{"Larger", 1280, 960, 0.595},
-                                           SharpTextCase{"Smaller", 640, 480, 2.0}),
+                         ::testing::Values(SharpTextCase{"Default", 960, 720, false, 0.02},
+                                           SharpTextCase{"Larger", 1280, 960, false, 0.02},
+                                           SharpTextCase{"Smaller", 640, 480, false, 0.02},
+                                           SharpTextCase{"FullHd", 1920, 1080, true, 0.02},
+                                           SharpTextCase{"Uhd", 3840, 2160, true, 0.02}),
                          [](const ::testing::TestParamInfo<SharpTextCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -740,6 +794,56 @@ TEST_F(WindowTest, EndsWhenTheDisplayGoesAway) {
     std::optional<int> code = reader->wait_exit(kHangLimit);
     ASSERT_TRUE(code.has_value()) << "the reader did not end when its display went away";
     EXPECT_NE(*code, 0);
+}
+
+// A window destroyed by another client ends the program as a closed one:
+// exit code 0 and no X error, in the menu (always drawing) and in the viewer
+// (drawing nothing while nothing changes).
+TEST_F(WindowTest, EndsAsClosedWhenTheWindowIsDestroyedFromOutside) {
+    for (const bool in_viewer : {false, true}) {
+        SCOPED_TRACE(in_viewer ? "viewer" : "menu");
+        auto reader = start_reader({"/-"});
+        const unsigned long window = wait_for_window();
+        ASSERT_NE(window, 0u);
+        open_menu(window);
+        if (in_viewer) {
+            keys({"Down", "Return"});
+            std::this_thread::sleep_for(2500ms);
+        }
+        ASSERT_TRUE(destroy_window(server_->display(), window));
+        std::optional<int> code = reader->wait_exit(kHangLimit);
+        ASSERT_TRUE(code.has_value()) << "still running after its window was destroyed";
+        EXPECT_EQ(*code, kExitWindowClosed) << read_file(dir_ + "/stderr.txt");
+        EXPECT_EQ(read_file(dir_ + "/stderr.txt").find("rror"), std::string::npos) << read_file(dir_ + "/stderr.txt");
+    }
+}
+
+// Started without a terminal (the test gives it none, as a file manager
+// does), a reader that stops on a damaged issue also says why in a message
+// box on the desktop, in the words the terminal gets, and exits with the code
+// it has from a terminal once the box is closed.
+TEST_F(WindowTest, WithoutATerminalAFailureIsShownInAMessageBox) {
+    // Cut inside the title picture.
+    std::filesystem::resize_file(dir_ + "/Vorel.dat", 30000);
+    auto reader = start_reader({});
+    unsigned long box = 0;
+    const auto until = Clock::now() + 20s;
+    while (box == 0 && Clock::now() < until) {
+        box = window_titled("Vorel Digest: reader");
+        if (box == 0) std::this_thread::sleep_for(50ms);
+    }
+    ASSERT_NE(box, 0u) << "no message box; the program said: " << read_file(dir_ + "/stderr.txt");
+    // It waits for the box to be closed.
+    EXPECT_FALSE(reader->wait_exit(300ms).has_value());
+    ASSERT_TRUE(request_window_close(server_->display(), box));
+    std::optional<int> code = reader->wait_exit(kHangLimit);
+    ASSERT_TRUE(code.has_value()) << "still running after the box was closed";
+    EXPECT_EQ(*code, 100);
+    EXPECT_NE(read_file(dir_ + "/stdout.txt").find("Runtime error 100"), std::string::npos)
+        << read_file(dir_ + "/stdout.txt");
+    EXPECT_EQ(read_file(dir_ + "/stderr.txt"),
+              "reader: Vorel.dat: the file ends inside the 64000-byte title picture (the reader stops with run-time "
+              "error 100)\n");
 }
 
 // The timed waits of the reader after a key, in milliseconds: into a section

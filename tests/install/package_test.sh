@@ -31,6 +31,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Version)" ] || fail "no Version"
 grep -qE '^[^<]+ <[^>]+@[^>]+>$' <<<"$(field Maintainer)" || fail "Maintainer: $(field Maintainer)"
 [ -n "$(field Description)" ] || fail "no Description"
+# Recommends the decoration plugin that gives the window a title bar on
+# Wayland desktops without server-side decorations.
+grep -qw libdecor-0-plugin-1-cairo <<<"$(field Recommends)" || fail "Recommends: $(field Recommends)"
 # Depends names the package that holds each library the packaged programs link.
 dpkg-deb -x "$deb" "$tmp/root"
 depends=$(field Depends)

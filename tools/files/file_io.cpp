@@ -19,6 +19,8 @@ std::string system_error(const std::string& what, const std::string& path, int e
     return what + " " + path + ": " + std::strerror(error_number);
 }
 
+}  // namespace
+
 std::string directory_of(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -26,8 +28,6 @@ std::string directory_of(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// Follows symbolic links from `path` to the file they end at, which need not
-// exist yet (a link to a file still to be written).
 bool resolve_links(const std::string& path, std::string& target, std::string& error) {
     target = path;
     for (int depth = 0; depth < 40; ++depth) {
@@ -45,6 +45,8 @@ bool resolve_links(const std::string& path, std::string& target, std::string& er
     error = system_error("cannot write", path, ELOOP);
     return false;
 }
+
+namespace {
 
 // Why no temporary file could be made in `folder`, for a writer of `path`.
 std::string temp_failure(const std::string& path, const std::string& folder, int error_number) {
@@ -247,6 +249,9 @@ bool stage(const std::string& path, const FileWriter& writer, StagedFile& staged
 bool commit(StagedFile& staged, std::string& error) {
     if (staged.special) return write_special(staged.path, staged.target, staged.bytes, error);
     if (staged.exists && staged.existing.st_nlink > 1) {
+        // Ctrl-C, SIGTERM or a closed terminal wait until the copy is whole
+        // (and its temporary file gone); only SIGKILL can cut it.
+        SignalsHeld held;
         if (!copy_in_place(staged.path, staged.temp, staged.target, error)) {
             // The old contents may be gone; the new ones are kept whole.
             error += "; the complete new file is " + staged.temp;
@@ -334,6 +339,9 @@ bool write_files_together(const std::vector<std::pair<std::string, FileWriter>>&
             return false;
         }
     }
+    // Put in place as one step for Ctrl-C, SIGTERM and a closed terminal:
+    // they wait until every file is in place.
+    SignalsHeld held;
     for (StagedFile& file : staged) {
         if (!commit(file, error)) {
             for (StagedFile& rest : staged) discard(rest);

@@ -41,8 +41,29 @@ using FileWriter = std::function<bool(std::FILE* out, std::string& error)>;
 bool write_atomically_with(const std::string& path, const FileWriter& writer, std::string& error);
 
 // Several files that belong together: each is written completely beside its
-// target first, and only then are all put in place; on a failure none is.
+// target first, and only then are all put in place, with Ctrl-C, SIGTERM and
+// SIGHUP held off until the last is; on a failure none is.
 bool write_files_together(const std::vector<std::pair<std::string, FileWriter>>& files, std::string& error);
+
+// The files that make up one folder's contents (an extract, an HTML edition),
+// given by their paths directly in `folder`: after any interrupt, SIGKILL
+// included, the folder holds the old set or the new one, never a mix, and a
+// failure leaves the old set as it was. The new set is written into a new
+// folder beside the old one, the old folder's other entries are linked into
+// it, the two are exchanged in one rename and the old one is removed. Where
+// that cannot be done (the parent folder not writable, a subfolder, device
+// or pipe inside, an output with other hard links or a link to elsewhere,
+// a file system without the exchange) the files are written together as
+// above. A missing folder is made.
+bool write_folder_whole(const std::string& folder, const std::vector<std::pair<std::string, FileWriter>>& files,
+                        std::string& error);
+
+// The folder part of a path ("." for a bare name).
+std::string directory_of(const std::string& path);
+
+// Follows symbolic links from `path` to the file they end at, which need not
+// exist yet (a link to a file still to be written).
+bool resolve_links(const std::string& path, std::string& target, std::string& error);
 
 // Fails, naming both, when `output` is the same file as one of `inputs`
 // (however either is named: links, "./", hard links). A missing output or

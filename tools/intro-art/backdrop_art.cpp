@@ -44,9 +44,9 @@ Glyph first_letter() {
 // the right: a lower-case l, neither a 1, an I nor a capital L.
 Glyph last_letter() {
     return {
-        line_stroke({13, 11}, {25, 4}, 2.0, 5.0),
-        {{25, 5, 5.2}, {25, 12, 6.5}, {24, 140, 6.5}},
-        curve_stroke({24, 138}, {24, 168}, {34, 178}, {46, 166}, 6.5, 2.2),
+        line_stroke({17, 10}, {26, 5}, 2.4, 6.0),
+        {{26, 5, 6.5}, {26, 12, 8.0}, {25, 140, 8.0}},
+        curve_stroke({25, 136}, {25, 166}, {33, 176}, {42, 168}, 8.0, 2.6),
     };
 }
 

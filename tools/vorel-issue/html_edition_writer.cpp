@@ -39,10 +39,6 @@ bool write_html_edition(const HtmlEditionRequest& request, std::vector<std::stri
         error = request.issue_path + ": " + (report.problems.empty() ? "not an issue file" : report.problems[0]);
         return false;
     }
-    if (mkdir(request.directory.c_str(), 0777) != 0 && errno != EEXIST) {
-        error = "cannot create " + request.directory + ": " + std::strerror(errno);
-        return false;
-    }
     HtmlEdition edition;
     edition.issue_file_name = request.issue_path.substr(request.issue_path.find_last_of('/') + 1);
     edition.site = request.site;
@@ -57,12 +53,13 @@ bool write_html_edition(const HtmlEditionRequest& request, std::vector<std::stri
     files.emplace_back(picture_path, [&](std::FILE* out, std::string& write_error) {
         return write_png_indexed(out, image, picture_path, write_error);
     });
+    std::vector<RgbImage> frames;
     if (request.preview) {
-        std::vector<RgbImage> frames;
         const std::vector<uint8_t> title(report.title_picture.begin(), report.title_picture.end());
-        if (!capture_title_preview(title, report.directory.issue_number, frames, error) ||
-            !write_preview_gif(gif_path, frames, error))
-            return false;
+        if (!capture_title_preview(title, report.directory.issue_number, frames, error)) return false;
+        files.emplace_back(gif_path, [&](std::FILE* out, std::string& write_error) {
+            return write_preview_gif_to(out, gif_path, frames, write_error);
+        });
         edition.animated_picture = "title.gif";
     }
     const std::string page = issue_html(report, edition);
@@ -71,7 +68,8 @@ bool write_html_edition(const HtmlEditionRequest& request, std::vector<std::stri
         write_error = page_path + ": " + std::strerror(errno);
         return false;
     });
-    if (!write_files_together(files, error)) return false;
+    // One whole set: the old one stays until the new one is complete.
+    if (!write_folder_whole(request.directory, files, error)) return false;
     warnings = report.problems;
     return true;
 }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "common/issue_format/issue_head_check.h"
 #include "reader/data/builtin_items.h"
+#include "reader/data/menu_frames.h"
+#include "reader/graphics/palette_control.h"
 #include "tools/vorel-issue/issue_text.h"
 #include "tools/vorel-issue/reader_layout.h"
 
@@ -21,35 +24,36 @@ std::string_view section_title(int index) {
 IssueReport examine_issue(std::string_view file) {
     IssueReport report;
     report.file_size = file.size();
-    if (file.size() < static_cast<size_t>(kSignatureBytes)) {
-        report.problems.push_back("the file is " + std::to_string(file.size()) + " bytes, shorter than the " +
-                                  std::to_string(kSignatureBytes) +
-                                  "-byte signature "
-                                  "(the reader stops with run-time error 100)");
-        return report;
-    }
-    report.signature_ok = file.substr(0, kSignatureBytes) == kDataFileSignature;
-    if (!report.signature_ok) {
-        report.problems.push_back(
-            "the signature is not \"Vorel Digest Dat File\" and byte 1Ah "
-            "(the reader says \"Error Loading Vorel.Dat\")");
-        return report;
-    }
-    if (file.size() < static_cast<size_t>(kTitlePictureOffset)) {
-        report.problems.push_back("the file ends inside the " + std::to_string(kDirectoryBytes) +
-                                  "-byte directory "
-                                  "(the reader stops with run-time error 100)");
+    // The head's faults, in their one wording; each but the last ends the
+    // examination.
+    const std::string head_problem = issue_head_problem(file);
+    report.signature_ok = file.size() >= static_cast<size_t>(kSignatureBytes) &&
+                          file.substr(0, kSignatureBytes) == kDataFileSignature;
+    if (!report.signature_ok || file.size() < static_cast<size_t>(kTitlePictureOffset)) {
+        report.problems.push_back(head_problem);
         return report;
     }
     report.has_directory = true;
     report.directory = decode_directory(file.substr(kDirectoryOffset, kDirectoryBytes));
     report.has_picture = file.size() >= static_cast<size_t>(kDataFileHeadBytes);
-    if (report.has_picture)
+    if (report.has_picture) {
         report.title_picture = file.substr(kTitlePictureOffset, kTitlePictureBytes);
-    else
-        report.problems.push_back("the file ends inside the " + std::to_string(kTitlePictureBytes) +
-                                  "-byte title picture "
-                                  "(the reader stops with run-time error 100)");
+        // The frame colours change with the menu's highlight: beside the
+        // menu they flash with it.
+        const std::vector<bool>& covered = menu_frames().covered;
+        long stray = 0;
+        for (size_t offset = 0; offset < report.title_picture.size(); ++offset) {
+            const auto colour = static_cast<uint8_t>(report.title_picture[offset]);
+            if (colour >= kFirstFrameEntry && colour <= kLastFrameEntry && !covered[offset]) ++stray;
+        }
+        if (stray > 0)
+            report.problems.push_back("the title picture has " + std::to_string(stray) + " pixel" +
+                                      (stray == 1 ? "" : "s") + " in the menu's frame colours " +
+                                      std::to_string(kFirstFrameEntry) + ".." + std::to_string(kLastFrameEntry) +
+                                      " outside the menu, which change with its highlight");
+    } else {
+        report.problems.push_back(head_problem);
+    }
 
     for (int s = 0; s < kSectionCount; ++s) {
         SectionReport& section = report.sections[s];

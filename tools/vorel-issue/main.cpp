@@ -315,12 +315,7 @@ int run_extract(const std::string& path, const std::string& directory, bool forc
     }
     if (!existing.empty() && !force)
         return failure(existing + " already there; nothing written (--force replaces them)");
-    const bool made = mkdir(directory.c_str(), 0777) == 0;
-    if (!made && errno != EEXIST) return failure("cannot create " + directory + ": " + std::strerror(errno));
-    if (!write_files_together(files, error)) {
-        if (made) rmdir(directory.c_str());
-        return failure(error + "; nothing written");
-    }
+    if (!write_folder_whole(directory, files, error)) return failure(error + "; nothing written");
     for (const std::string& problem : report.problems) std::cerr << "vorel-issue: warning: " << problem << "\n";
     std::cout << "wrote title.png, article.txt, newsletter.txt, memberlist.txt to " << directory << "\n";
     return kExitOk;

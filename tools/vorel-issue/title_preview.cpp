@@ -169,64 +169,67 @@ bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number, s
     return ok;
 }
 
+bool write_preview_gif_to(std::FILE* out, const std::string& path, const std::vector<RgbImage>& frames,
+                          std::string& write_error) {
+    int code = 0;
+    GifFileType* gif = EGifOpen(out, write_to_stream, &code);
+    auto gif_failed = [&](int why) {
+        write_error = "cannot write " + path + ": " + GifErrorString(why);
+        return false;
+    };
+    if (gif == nullptr) return gif_failed(code);
+    EGifSetGifVersion(gif, true);
+    bool ok = EGifPutScreenDesc(gif, kPreviewWidth, kPreviewHeight, 8, 0, nullptr) == GIF_OK;
+    // Loop for ever (the application extension browsers know).
+    static const char kLoopName[] = "NETSCAPE2.0";
+    GifByteType loop[3] = {1, 0, 0};
+    ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
+         EGifPutExtensionBlock(gif, 11, kLoopName) == GIF_OK && EGifPutExtensionBlock(gif, 3, loop) == GIF_OK &&
+         EGifPutExtensionTrailer(gif) == GIF_OK;
+    for (const RgbImage& frame : frames) {
+        if (!ok) break;
+        // The frame's colours become its own colour map.
+        std::map<uint32_t, int> index_of;
+        std::vector<GifColorType> colours;
+        std::vector<GifPixelType> pixels(static_cast<size_t>(frame.width) * frame.height);
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const uint8_t* rgb = &frame.rgb[i * 3];
+            const uint32_t key = rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+            auto [at, added] = index_of.emplace(key, static_cast<int>(colours.size()));
+            if (added) {
+                if (colours.size() == 256) {
+                    write_error = "a preview frame has more than 256 colours";
+                    EGifCloseFile(gif, &code);
+                    return false;
+                }
+                colours.push_back({rgb[0], rgb[1], rgb[2]});
+            }
+            pixels[i] = static_cast<GifPixelType>(at->second);
+        }
+        colours.resize(256, GifColorType{0, 0, 0});
+        GraphicsControlBlock timing{};
+        timing.DisposalMode = DISPOSAL_UNSPECIFIED;
+        timing.DelayTime = kPreviewFrameMs / 10;
+        timing.TransparentColor = NO_TRANSPARENT_COLOR;
+        GifByteType extension[4];
+        const size_t length = EGifGCBToExtension(&timing, extension);
+        ColorMapObject* map = GifMakeMapObject(256, colours.data());
+        ok = map != nullptr &&
+             EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK &&
+             EGifPutImageDesc(gif, 0, 0, frame.width, frame.height, false, map) == GIF_OK;
+        for (int y = 0; ok && y < frame.height; ++y)
+            ok = EGifPutLine(gif, &pixels[static_cast<size_t>(y) * frame.width], frame.width) == GIF_OK;
+        GifFreeMapObject(map);
+    }
+    const int last_error = gif->Error;
+    if (EGifCloseFile(gif, &code) != GIF_OK) return gif_failed(code);
+    if (!ok) return gif_failed(last_error);
+    return true;
+}
+
 bool write_preview_gif(const std::string& path, const std::vector<RgbImage>& frames, std::string& error) {
     return write_atomically_with(
         path,
-        [&](std::FILE* out, std::string& write_error) {
-            int code = 0;
-            GifFileType* gif = EGifOpen(out, write_to_stream, &code);
-            auto gif_failed = [&](int why) {
-                write_error = "cannot write " + path + ": " + GifErrorString(why);
-                return false;
-            };
-            if (gif == nullptr) return gif_failed(code);
-            EGifSetGifVersion(gif, true);
-            bool ok = EGifPutScreenDesc(gif, kPreviewWidth, kPreviewHeight, 8, 0, nullptr) == GIF_OK;
-            // Loop for ever (the application extension browsers know).
-            static const char kLoopName[] = "NETSCAPE2.0";
-            GifByteType loop[3] = {1, 0, 0};
-            ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-                 EGifPutExtensionBlock(gif, 11, kLoopName) == GIF_OK && EGifPutExtensionBlock(gif, 3, loop) == GIF_OK &&
-                 EGifPutExtensionTrailer(gif) == GIF_OK;
-            for (const RgbImage& frame : frames) {
-                if (!ok) break;
-                // The frame's colours become its own colour map.
-                std::map<uint32_t, int> index_of;
-                std::vector<GifColorType> colours;
-                std::vector<GifPixelType> pixels(static_cast<size_t>(frame.width) * frame.height);
-                for (size_t i = 0; i < pixels.size(); ++i) {
-                    const uint8_t* rgb = &frame.rgb[i * 3];
-                    const uint32_t key = rgb[0] << 16 | rgb[1] << 8 | rgb[2];
-                    auto [at, added] = index_of.emplace(key, static_cast<int>(colours.size()));
-                    if (added) {
-                        if (colours.size() == 256) {
-                            write_error = "a preview frame has more than 256 colours";
-                            EGifCloseFile(gif, &code);
-                            return false;
-                        }
-                        colours.push_back({rgb[0], rgb[1], rgb[2]});
-                    }
-                    pixels[i] = static_cast<GifPixelType>(at->second);
-                }
-                colours.resize(256, GifColorType{0, 0, 0});
-                GraphicsControlBlock timing{};
-                timing.DisposalMode = DISPOSAL_UNSPECIFIED;
-                timing.DelayTime = kPreviewFrameMs / 10;
-                timing.TransparentColor = NO_TRANSPARENT_COLOR;
-                GifByteType extension[4];
-                const size_t length = EGifGCBToExtension(&timing, extension);
-                ColorMapObject* map = GifMakeMapObject(256, colours.data());
-                ok = map != nullptr &&
-                     EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), extension) == GIF_OK &&
-                     EGifPutImageDesc(gif, 0, 0, frame.width, frame.height, false, map) == GIF_OK;
-                for (int y = 0; ok && y < frame.height; ++y)
-                    ok = EGifPutLine(gif, &pixels[static_cast<size_t>(y) * frame.width], frame.width) == GIF_OK;
-                GifFreeMapObject(map);
-            }
-            const int last_error = gif->Error;
-            if (EGifCloseFile(gif, &code) != GIF_OK) return gif_failed(code);
-            if (!ok) return gif_failed(last_error);
-            return true;
-        },
+        [&](std::FILE* out, std::string& write_error) { return write_preview_gif_to(out, path, frames, write_error); },
         error);
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,3 +32,6 @@ bool capture_title_preview(const std::vector<uint8_t>& title, uint16_t number, s
 
 // Writes `frames` (each of at most 256 colours) as a looping animated GIF.
 bool write_preview_gif(const std::string& path, const std::vector<RgbImage>& frames, std::string& error);
+// The same onto an open stream (`path` names it in errors).
+bool write_preview_gif_to(std::FILE* out, const std::string& path, const std::vector<RgbImage>& frames,
+                          std::string& write_error);
