@@ -1,5 +1,5 @@
-// vorel-issue's commands run in process, for the fuzz targets: its main()
-// is compiled under this name (fuzz/CMakeLists.txt).
+// vorel-issue's commands run in process, for the fuzz targets, through the
+// tool's own entry point.
 #pragma once
 
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-int vorel_issue_main(int argc, char** argv);
+#include "tools/vorel-issue/vorel_issue_command.h"
 
 inline int run_vorel_issue(std::vector<std::string> args) {
     args.insert(args.begin(), "vorel-issue");

@@ -12,7 +12,7 @@ jobs=${JOBS:-$(nproc)}
 bash scripts/install-deps.sh
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
-cmake --build build -j"$jobs" --target vorel-pack-runs vorel-pack-picture vorel-vga-font vorel-site-facts sample_issue reader
+cmake --build build -j"$jobs" --target web-generators reader
 
 # Debian's emcc loads its JavaScript tools from the system's node modules.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
@@ -24,7 +24,8 @@ cmake --build build-web/wasm -j"$jobs" --target programs issue-lines
 site=build-web/site
 rm -rf "$site"
 mkdir -p "$site"
-cp site/index.html site/style.css site/page.js site/text-rows.js site/text-layer.js site/find.js site/place-link.js "$site/"
+# Every file of site/ is the site's, but the favicons, which go into the page.
+find site -maxdepth 1 -type f ! -name 'favicon.*' -exec cp {} "$site/" \;
 # The page's icon inside the page: Chromium fetches and decodes a page's icon
 # again at every change of the address (the address follows the reader's
 # place), and an inline PNG costs the page's main thread the least (an SVG
@@ -32,7 +33,6 @@ cp site/index.html site/style.css site/page.js site/text-rows.js site/text-layer
 sed -i "s|href=\"favicon.png\"|href=\"data:image/png;base64,$(base64 -w0 site/favicon.png)\"|" "$site/index.html"
 grep -q 'rel="icon" href="data:image/png;base64,' "$site/index.html" || { echo "build-web.sh: the icon is not inline" >&2; exit 1; }
 build/bin/vorel-site-facts > "$site/issue-facts.js"
-cp site/touch.js site/keypad.js site/layout.js site/offline.js site/reading.js site/decoration.js site/front.js site/manifest.webmanifest "$site/"
 # The poster the screen's box shows while the programs load: the reader's
 # title, faded in, as the native reader draws it.
 poster_dir=$(mktemp -d)
@@ -40,13 +40,6 @@ trap 'rm -rf "$poster_dir"' EXIT
 # (Stopped after its key script: exit code 124.)
 build/bin/reader --headless --data build/Vorel.dat --idle-limit 1 --keys "wait:2500 dump:$poster_dir/poster" 2> /dev/null || [ $? = 124 ]
 cp "$poster_dir/poster.png" "$site/poster.png"
-# What the page reads back from storage is checked there; an issue is
-# fetched no further than an issue can be.
-cp site/stored-data.js site/issue-download.js "$site/"
-# What an archive of issues adds (vorel-issue site): its shelf, its search
-# and its offline copy; the page loads them only inside an archive.
-cp site/shelf.js site/shelf.css site/archive-search.js site/search-results.js site/archive-find.js \
-  site/archive-sw.js site/archive-offline.js "$site/"
 # The app's icons (the manifest and the page name them): the desktop's icon
 # and its web sizes, all made by packaging/icons/make-icons.sh.
 cp packaging/icons/vorel-digest.svg "$site/icon.svg"
@@ -55,7 +48,7 @@ cp packaging/icons/web/icon-180.png packaging/icons/web/icon-192.png packaging/i
 cp build-web/wasm/bin/programs.js build-web/wasm/bin/programs.wasm "$site/"
 cp build-web/wasm/bin/issue-lines.js build-web/wasm/bin/issue-lines.wasm "$site/"
 cp build/Vorel.dat "$site/Vorel.dat"
-# Last: the worker that keeps this build's files for offline visits.
-cp site/sw.js "$site/"
+# Last, once every file is in place: the worker that keeps this build's files
+# for offline visits learns their names and digests.
 node scripts/stamp-service-worker.mjs "$site"
 echo "site: $site ($(du -sk "$site" | cut -f1) KiB)"

@@ -27,9 +27,10 @@ run_packages=(
 # fuzz build; desktop-file-utils, man-db, dpkg-dev (dpkg-shlibdeps),
 # shared-mime-info with GIO's gio tool (libglib2.0-bin) and lintian for the
 # install and package tests; Emscripten for the web
-# edition, chromium and nodejs (npm) for its browser tests. Beyond the tests:
-# DejaVu fonts for the art generators, rsvg-convert for the icon, python3 for
-# the window benchmark (it sends the window a close request).
+# edition, chromium and nodejs (npm) for its browser tests; python3 for the
+# include check (tests/layering). Beyond the tests: DejaVu fonts for the art
+# generators, rsvg-convert for the icon, python3 for the window benchmark (it
+# sends the window a close request).
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool x11-utils imagemagick xclip tidy epubcheck xfonts-base weston wl-clipboard

@@ -10,7 +10,9 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_TESTS=ON
+# A warning in a test fails the build here (the sanitizer build's clang is
+# left to warn).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOREL_TESTS=ON -DVOREL_WERROR_TESTS=ON
 cmake --build build -j"$jobs"
 summary=$(mktemp)
 trap 'rm -f "$summary"' EXIT

@@ -22,6 +22,7 @@ import { fetchIssueBytes } from './issue-download.js';
 // and the desktop reader use; its signature and its head.
 import {
   kMaxIssueBytes, kIssueHeadBytes, kIssueSignature, issueTooLarge, groupedDigits, kSectionNames, kSectionTitles,
+  kKeyShift, kKeyCtrl, kKeyAlt, kKeyAltGraph, kKeyNumLock, kKeyRepeat, kKeyUp,
 } from './issue-facts.js';
 
 // Where the issue lies in the module's file system; --data tells the reader.
@@ -333,10 +334,6 @@ function loadPrograms() {
   return programs;
 }
 
-// Flags of a key event, as host/browser reads them (kDom* in dom_keys.h).
-const kKeyShift = 1, kKeyCtrl = 2, kKeyAlt = 4, kKeyAltGraph = 8, kKeyNumLock = 16,
-  kKeyRepeat = 32, kKeyUp = 64;
-
 // One run of one program. The module's backend sleeps through `sleep` (the
 // browser gets its turn), takes key events with `takeKey`, and shows frames
 // with `present`. `stop` pulls the plug: the instance is never woken again.
@@ -497,7 +494,7 @@ class Run {
     this.wake = null;
   }
 
-  // The reader's menu as the machine shows it (host/browser/menu_view.h):
+  // The reader's menu as the machine shows it (reader/screen/menu_view.h):
   // null when it is not on the screen.
   menuView() {
     const module = this.module;

@@ -31,11 +31,11 @@
 // screen), so that a screen reader hears where paging stopped rather than a
 // queue of pages passed.
 import { subscribe, currentScreen, kRows, kColumns } from './text-rows.js';
-import { kSectionTitles, kPageFirstRow, kPageRows } from './issue-facts.js';
+import { kSectionTitles, kExitEntryTitle, kPageFirstRow, kPageRows } from './issue-facts.js';
 import { spokenRow } from './decoration.js';
 
 // The menu's entries, as its picture shows them.
-const kMenuEntries = [...kSectionTitles, 'Exit to DOS'];
+const kMenuEntries = [...kSectionTitles, kExitEntryTitle];
 // The viewer's page, from screen row 0.
 const kFirstPageRow = kPageFirstRow - 1;
 // Above. kSettleMs is longer than the pause between pages turned by a

@@ -26,8 +26,10 @@
 // Listeners are called in the order they subscribed, after the change, once
 // per change; a listener that throws does not stop the others.
 
-export const kRows = 25;
-export const kColumns = 80;
+import { kTextRows, kTextColumns } from './issue-facts.js';
+
+export const kRows = kTextRows;
+export const kColumns = kTextColumns;
 
 let screen = Object.freeze({ program: '', mode: 0, rows: [], text: '', place: null, menu: null, ended: false });
 const listeners = new Set();

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-// The nominal free conventional memory of a 640 KiB PC with DOS loaded: what
-// a program has without --mem.
-constexpr int32_t kDefaultMemory = 540000;
+struct ScreenModel;  // screen_model.h
 
 // The host options every backend shares; a backend's own options are its own
 // (Backend::declare_options).
+// Every member has an initializer, so that designated initializers
+// ({.memory = 80}) may leave any out.
 struct HostOptions {
     bool help = false;  // --help
     bool version = false;  // --version
@@ -24,14 +24,17 @@ struct HostOptions {
     // allocation fails.
     bool fail_close = false;
     bool fail_alloc = false;
-    std::string trace_path;  // --trace FILE
+    std::string trace_path{};  // --trace FILE
     int32_t pace = -1;  // --pace N: retraces per animation pass, 0 unpaced; -1 default
-    std::string data_path;  // --data PATH: the host file behind the program's data file
+    std::string data_path{};  // --data PATH: the host file behind the program's data file
     std::string archive_path{};  // --archive DIR: --data NAME is DIR's issue file NAME
     // Without --data and with no data file in the current folder: the one
     // installed with the program (empty: none, as for a program not installed).
-    std::string installed_data_path;
-    std::string goto_place;  // --goto PLACE: keys a reader would press to reach it (host/place)
+    std::string installed_data_path{};
+    std::string goto_place{};  // --goto PLACE: keys a reader would press to reach it (host/place)
+    // What the running program tells of its screens (ProgramInfo::screen_model);
+    // null: nothing.
+    const ScreenModel* screen_model = nullptr;
     bool terminal = true;  // bells and the final screen go to the terminal
 };
 

@@ -13,6 +13,7 @@
 #include "common/issue_format/archive_layout.h"
 #include "common/platform/backend.h"
 #include "common/platform/program.h"
+#include "common/platform/platform.h"
 #include "common/platform/session.h"
 #include "common/version/version.h"
 
@@ -30,9 +31,9 @@ void declare_platform_options(OptionList& list, HostOptions& options, const Prog
         list.text("--archive", "DIR",
                   "an archive that vorel-issue site wrote: --data names an\nissue file in it (as vorel-issue search prints them)",
                   options.archive_path);
-        // The host reads the place off the screen (host/place) and says so
-        // when the value names no place: a link that no longer fits is
-        // ignored, never a reason not to start.
+        // The host reads the place off the screen (the program's screen
+        // model, host/place) and says so when the value names no place: a
+        // link that no longer fits is ignored, never a reason not to start.
         list.custom("--goto", "SECTION[:LINE]",
                     "open the section (article, newsletter, memberlist) with\n"
                     "LINE at the top of the page, pressing the keys a reader\n"
@@ -132,6 +133,7 @@ int run_program(int argc, char** argv, const ProgramInfo& program) {
     if (!invoked_name.empty()) info.name = invoked_name.c_str();
     HostOptions options;
     options.installed_data_path = installed_data_path(info);
+    options.screen_model = info.screen_model;
     OptionList list;
     declare_platform_options(list, options, info);
     const std::vector<Backend*> backends = registered_backends();

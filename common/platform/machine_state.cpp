@@ -9,6 +9,7 @@
 #include "common/platform/default_palettes.h"
 #include "common/platform/machine.h"
 #include "common/platform/machine_view.h"
+#include "common/platform/platform.h"
 #include "common/platform/session.h"
 
 namespace {

@@ -126,6 +126,10 @@ void pace_frame();
 
 // ---- Heap -------------------------------------------------------------------------
 
+// The nominal free conventional memory of a 640 KiB PC with DOS loaded: what
+// a program has without --mem.
+constexpr int32_t kDefaultMemory = 540000;
+
 constexpr uint16_t kLargestBlock = 65520;
 
 // Total free bytes.

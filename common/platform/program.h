@@ -16,6 +16,9 @@ struct ProgramInfo {
     // The folder where the data file is installed, relative to the folder
     // of the program's executable (so that any prefix works); null: none.
     const char* installed_data_dir = nullptr;
+    // What hosts may read of the program's screens (screen_model.h); null:
+    // nothing, and no place to go to.
+    const ScreenModel* screen_model = nullptr;
 };
 
 // Runs a program from a process's command line: takes out the host options

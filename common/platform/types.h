@@ -8,6 +8,11 @@
 // 256 colour-table entries of red, green, blue; each a 6-bit value in a byte.
 using Palette = std::array<uint8_t, 768>;
 
+// A 6-bit DAC value as 8 bits, as a monitor shows it: 63 -> 255.
+constexpr uint8_t dac_to_8bit(uint8_t v) {
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
+
 // One 320x200 frame of colour indices, row after row from the top.
 constexpr uint16_t kPictureBytes = 64000;
 using Picture = uint8_t[kPictureBytes];

@@ -9,13 +9,14 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "common/platform/timing.h"
 #include "host/browser/dom_keys.h"
-#include "host/place/menu_view.h"
+#include "common/platform/screen_model.h"
 #include "host/place/place_seeker.h"
-#include "host/place/reader_screen.h"
 #include "host/realtime/real_time_host.h"
 #include "host/render/display_snapshot.h"
 #include "host/render/render.h"
@@ -43,7 +44,7 @@ void vorel_js_ended(int exit_code, const char* text);
 // characters in UTF-8, each ended by '\n' (as the headless text dump writes
 // them); null when the display left text mode.
 void vorel_js_text_rows(const char* rows);
-// Where the reader is, read from the screen (host/place): the viewer's
+// Where the reader is, read from the screen (its screen model): the viewer's
 // section, top line and last top line (0, 0, 0 elsewhere); the menu's
 // highlighted entry (0 when the menu is not shown).
 void vorel_js_place(int section, int top, int last);
@@ -56,6 +57,10 @@ void vorel_js_seek_ended(int reached);
 }
 
 namespace {
+
+// The running program's screen model (null: it has none), for the page's
+// questions between the program's sleeps.
+const ScreenModel* running_screen_model = nullptr;
 
 constexpr uint64_t kMs = kNsPerMs;
 // A program that computes without waiting still gives the page its turn
@@ -77,7 +82,8 @@ uint64_t page_clock_ns() {
 class BrowserHost final : public RealTimeHost {
 public:
     explicit BrowserHost(const HostOptions& options) : RealTimeHost(kTiming, page_clock_ns), options_(options) {
-        if (const std::optional<Place> place = parse_place(options.goto_place)) seeker_.aim(*place);
+        running_screen_model = options.screen_model;
+        if (const std::optional<Place> place = parse_seek(options.goto_place)) seeker_.aim(*place);
     }
 
     void video_mode_set(uint8_t mode) override {
@@ -119,7 +125,7 @@ private:
     uint16_t key_for_waiting_program() override {
         char place[64];
         while (vorel_js_take_seek(place, sizeof place) != 0) {
-            const std::optional<Place> target = parse_place(place);
+            const std::optional<Place> target = parse_seek(place);
             if (target) {
                 seeker_.aim(*target);
             } else {
@@ -132,11 +138,18 @@ private:
         return key;
     }
 
+    std::optional<Place> parse_seek(std::string_view text) const {
+        const ScreenModel* model = options_.screen_model;
+        return model != nullptr ? model->parse_place(text) : std::nullopt;
+    }
+
     // Tells the page where the reader is when that changed.
     void send_place(const Machine& m) {
-        const int entry = highlighted_menu_entry(m);
+        const ScreenModel* model = options_.screen_model;
+        if (model == nullptr) return;
+        const int entry = model->menu_view(m).highlighted;
         if (entry != menu_entry_sent_) vorel_js_menu(menu_entry_sent_ = entry);
-        const ViewerPlace place = viewer_place(m).value_or(ViewerPlace{});
+        const ViewerPlace place = model->viewer_place(m).value_or(ViewerPlace{});
         if (place.section != place_sent_.section || place.top != place_sent_.top || place.last != place_sent_.last) {
             place_sent_ = place;
             vorel_js_place(place.section, place.top, place.last);
@@ -223,7 +236,7 @@ private:
     bool rows_sent_ = false;  // the page holds the rows of this text screen
     int menu_entry_sent_ = 0;
     ViewerPlace place_sent_;
-    PlaceSeeker seeker_;
+    PlaceSeeker seeker_{options_.screen_model};
     DomKeyboard keyboard_;
     std::vector<uint16_t> words_;
 };
@@ -231,12 +244,12 @@ private:
 }  // namespace
 
 // The page asks this between the program's sleeps: the reader's menu as the
-// machine shows it (host/place/menu_view.h), as 18 numbers: shown (0 or 1),
+// machine shows it (the program's screen model), as 18 numbers: shown (0 or 1),
 // the highlighted entry (1..4, or 0), then left, top, right, bottom of each
 // entry's frame in the 320x200 picture. Valid until the next call.
 extern "C" EMSCRIPTEN_KEEPALIVE const int16_t* vorel_menu_view() {
     static int16_t numbers[2 + 4 * kMenuEntries];
-    const MenuView view = read_menu_view(emulated_pc());
+    const MenuView view = running_screen_model != nullptr ? running_screen_model->menu_view(emulated_pc()) : MenuView{};
     numbers[0] = view.shown ? 1 : 0;
     numbers[1] = view.highlighted;
     for (int entry = 0; entry < kMenuEntries; ++entry) {

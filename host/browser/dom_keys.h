@@ -11,7 +11,8 @@
 
 #include "common/platform/key_events.h"
 
-// The flags the page sends with each event (site/page.js sets them).
+// The flags the page sends with each event (site/page.js sets them, from the
+// values tools/site-facts writes into issue-facts.js).
 constexpr uint32_t kDomShift = 1;
 constexpr uint32_t kDomCtrl = 2;
 constexpr uint32_t kDomAlt = 4;

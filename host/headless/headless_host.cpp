@@ -131,7 +131,7 @@ private:
     size_t next_step_ = 0;
     uint64_t clock_ns_ = 0;
     uint64_t script_time_ns_ = 0;
-    PlaceSeeker seeker_;
+    PlaceSeeker seeker_{options_.screen_model};
 };
 
 }  // namespace

@@ -1,16 +1,11 @@
 #include "host/place/place_seeker.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <string>
 
 #include "common/platform/bios_keys.h"
-#include "common/issue_format/issue_format.h"
-#include "host/place/menu_view.h"
-#include "reader/data/builtin_items.h"
-#include "reader/viewer/page_view.h"
 
 namespace {
 
@@ -21,6 +16,7 @@ uint16_t grey(uint8_t scan_code) {
 }  // namespace
 
 void PlaceSeeker::aim(const Place& place) {
+    if (model_ == nullptr) return;
     target_ = place;
     state_ = State::seeking;
     keys_pressed_ = 0;
@@ -34,7 +30,7 @@ uint16_t PlaceSeeker::next_key(const Machine& machine) {
     if (++keys_pressed_ > kMostKeys) {
         state_ = State::gave_up;
         std::fprintf(stderr, "place: %s not reached after %d keys; stopped where the reader is\n",
-                     place_name(target_).c_str(), kMostKeys);
+                     model_->place_name(target_).c_str(), kMostKeys);
         return 0;
     }
     return key;
@@ -42,7 +38,7 @@ uint16_t PlaceSeeker::next_key(const Machine& machine) {
 
 uint16_t PlaceSeeker::choose_key(const Machine& machine) {
     if (machine.bios_mode == kModeGraphics) {
-        const int entry = highlighted_menu_entry(machine);
+        const int entry = model_->menu_view(machine).highlighted;
         // The opening title (or a fade): any key ends its wait, and a space
         // is one that no other screen of the reader acts on.
         if (entry == 0) return key_word_for_character(' ');
@@ -51,7 +47,7 @@ uint16_t PlaceSeeker::choose_key(const Machine& machine) {
         const int down = (target_.section - entry + kMenuEntries) % kMenuEntries;
         return grey(down <= kMenuEntries / 2 ? kScanDown : kScanUp);
     }
-    const std::optional<ViewerPlace> shown = viewer_place(machine);
+    const std::optional<ViewerPlace> shown = model_->viewer_place(machine);
     if (!shown) {
         state_ = State::gave_up;
         return 0;
@@ -63,24 +59,18 @@ uint16_t PlaceSeeker::choose_key(const Machine& machine) {
         return 0;
     }
     if (goal == 1) return grey(kScanHome);
-    if (goal == shown->last && goal - shown->top > kPageLines) return grey(kScanEnd);
-    if (goal - shown->top >= kPageLines) return grey(kScanPageDown);
-    if (shown->top - goal >= kPageLines) return grey(kScanPageUp);
+    if (goal == shown->last && goal - shown->top > model_->page_lines) return grey(kScanEnd);
+    if (goal - shown->top >= model_->page_lines) return grey(kScanPageDown);
+    if (shown->top - goal >= model_->page_lines) return grey(kScanPageUp);
     return grey(goal > shown->top ? kScanDown : kScanUp);
 }
 
 void PlaceSeeker::aim_from_option(const std::string& text) {
-    if (text.empty()) return;
-    if (const std::optional<Place> place = parse_place(text)) {
+    if (text.empty() || model_ == nullptr) return;
+    if (const std::optional<Place> place = model_->parse_place(text)) {
         aim(*place);
     } else {
-        std::string sections;
-        for (int s = 1; s <= kSectionCount; ++s) {
-            std::string name = section_titles[s];
-            for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            sections += (s == 1 ? "" : ", ") + name;
-        }
         std::fprintf(stderr, "--goto: no section is called '%s'; the sections are %s; starting as usual\n",
-                     text.c_str(), sections.c_str());
+                     text.c_str(), model_->section_names().c_str());
     }
 }

@@ -2,16 +2,17 @@
 // keys a reader would press, one at a time, whenever the program waits for a
 // key: through the opening, along the menu to the section's entry, Enter,
 // then PgDn/PgUp and Down/Up until the viewer's status shows the line (or the
-// last page, for a line past the end). It decides from the screen alone
-// (reader_screen.h), so the program does all the moving at its own pace. One
-// implementation for every host: the page's links and find, and --goto.
+// last page, for a line past the end). It decides from the screen alone,
+// through the program's screen model (common/platform/screen_model.h), so the
+// program does all the moving at its own pace. One implementation for every
+// host: the page's links and find, and --goto.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <optional>
 
-#include "host/place/reader_screen.h"
+#include "common/platform/screen_model.h"
 
 class PlaceSeeker {
 public:
@@ -21,6 +22,10 @@ public:
     // seek that has pressed this many stops, says so, and leaves the
     // reader where it is.
     static constexpr int kMostKeys = 1000;
+
+    // `model` is the running program's (HostOptions::screen_model); without
+    // one (null) there is no place to go to and nothing is ever pressed.
+    explicit PlaceSeeker(const ScreenModel* model) : model_(model) {}
 
     void aim(const Place& place);
     // A host's --goto: aims at the place it names, or says on standard error
@@ -38,6 +43,7 @@ public:
     uint16_t next_key(const Machine& machine);
 
 private:
+    const ScreenModel* model_;
     uint16_t choose_key(const Machine& machine);
 
     State state_ = State::idle;

@@ -6,6 +6,7 @@
 
 #include "common/platform/machine.h"
 #include "common/platform/platform.h"
+#include "reader/screen/reader_screen.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -16,7 +17,7 @@ class PlaceSeekerTest : public MachineTest {};
 // the seek presses a thousand keys, then stops for good.
 TEST_F(PlaceSeekerTest, ASeekThatGetsNowhereStopsAfterItsKeys) {
     set_video_mode(kModeGraphics);
-    PlaceSeeker seeker;
+    PlaceSeeker seeker{&kReaderScreenModel};
     seeker.aim_from_option("newsletter:40");
     int pressed = 0;
     for (int call = 0; call < 5000; ++call) pressed += seeker.next_key(machine()) != 0;

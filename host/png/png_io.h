@@ -32,7 +32,3 @@ bool write_png_indexed(std::FILE* out, const IndexedImage& image, const std::str
 bool write_png_rgb(std::FILE* out, const RgbImage& image, const std::string& name, std::string& error);
 bool read_png_rgb(const std::string& path, RgbImage& image, std::string& error);
 
-// 6-bit DAC value to 8 bits as a monitor shows it: 63 -> 255.
-constexpr uint8_t dac_to_8bit(uint8_t v) {
-    return static_cast<uint8_t>((v << 2) | (v >> 4));
-}

@@ -5,6 +5,7 @@
 
 #include "common/cp437/cp437.h"
 #include "common/platform/timing.h"
+#include "common/platform/types.h"
 #include "host/render/vga_font.h"
 
 namespace {

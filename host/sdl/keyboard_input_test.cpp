@@ -23,6 +23,11 @@ struct KeyCase {
     std::vector<uint16_t> words;  // stored at key down
 };
 
+// Test names and messages show the case's name, not its bytes.
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class KeyDownWords : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(KeyDownWords, StoreTheBiosWord) {

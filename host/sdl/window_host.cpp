@@ -313,7 +313,7 @@ private:
     RgbImage image_;  // text mode as the window shows it, rendered by the rows that changed
     PcSpeaker speaker_;
     int screenshot_counter_ = 0;
-    PlaceSeeker seeker_;
+    PlaceSeeker seeker_{options_.screen_model};
     int keys_held_ = 0;  // keys down and not yet up
     bool window_closed_ = false;
     bool ended_ = false;

@@ -26,3 +26,7 @@ extern const TextScreen viewer_frame;
 
 // "Article", "Newsletter", "Memberlist".
 extern const IndexedArray<const char*, 1, kSectionCount> section_titles;
+
+// The menu's last entry, which leaves the reader, as the page names it (the
+// menu's picture spells it in capitals).
+inline constexpr const char* kExitEntryTitle = "Exit to DOS";

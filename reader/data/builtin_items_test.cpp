@@ -55,6 +55,10 @@ struct OverlayCase {
     const char* source;
 };
 
+void PrintTo(const OverlayCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.source << ")";
+}
+
 class OverlayItem : public ::testing::TestWithParam<OverlayCase> {};
 
 TEST_P(OverlayItem, DecodesToItsSourceAndUsesTheWholeStream) {
@@ -84,6 +88,10 @@ struct PaletteCase {
     const PackedItem* item;
     const char* source;
 };
+
+void PrintTo(const PaletteCase& c, std::ostream* out) {
+    *out << c.name << " (" << c.source << ")";
+}
 
 class PaletteItem : public ::testing::TestWithParam<PaletteCase> {};
 

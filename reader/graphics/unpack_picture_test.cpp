@@ -20,6 +20,11 @@ struct UnpackCase {
     std::vector<uint8_t> written;  // the destination's first bytes; the rest untouched
 };
 
+// Test names and messages show the case's name, not its bytes.
+void PrintTo(const UnpackCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::vector<uint8_t> header(uint8_t method, uint16_t count) {
     return {method, static_cast<uint8_t>(count & 0xFF), static_cast<uint8_t>(count >> 8)};
 }

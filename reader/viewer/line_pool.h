@@ -6,8 +6,7 @@
 #include <cstdint>
 
 #include "common/issue_format/issue_format.h"
-#include "common/platform/host_interface.h"
-#include "common/platform/types.h"
+#include "common/platform/platform.h"
 
 void fill_line_pool();
 void release_line_pool();

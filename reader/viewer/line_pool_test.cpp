@@ -11,6 +11,10 @@ struct PoolCase {
     int32_t left_free;
 };
 
+void PrintTo(const PoolCase& c, std::ostream* out) {
+    *out << c.heap_bytes << " bytes of heap: " << c.lines << " lines, " << c.left_free << " bytes left";
+}
+
 class FillLinePool : public MachineTest, public ::testing::WithParamInterface<PoolCase> {
 protected:
     HostOptions options() const override { return {.memory = GetParam().heap_bytes}; }
@@ -39,7 +43,8 @@ TEST_P(FillLinePool, SizeFollowsTheHeapBudget) {
 INSTANTIATE_TEST_SUITE_P(Budgets, FillLinePool,
                          ::testing::Values(PoolCase{100 * 80, 99, 80}, PoolCase{100 * 80 + 1, 100, 1},
                                            PoolCase{500000, 2048, 500000 - 2048 * 80}, PoolCase{80, 0, 80},
-                                           PoolCase{81, 1, 1}));
+                                           PoolCase{81, 1, 1}),
+                         [](const auto& info) { return "Heap" + std::to_string(info.param.heap_bytes); });
 
 using LinePoolTest = MachineTest;
 

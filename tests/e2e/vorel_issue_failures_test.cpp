@@ -220,8 +220,11 @@ TEST_F(VorelIssueFailures, EachRowSaysItsLineAndLosesNothing) {
                 EXPECT_EQ(now, state) << name;
         }
         // Nothing new but the row's outputs: no temporary file, no half extract.
-        for (const auto& [name, state] : after)
-            if (!before.count(name)) EXPECT_TRUE(row.written.contains(name)) << "new: " << name;
+        for (const auto& [name, state] : after) {
+            if (!before.count(name)) {
+                EXPECT_TRUE(row.written.contains(name)) << "new: " << name;
+            }
+        }
         EXPECT_TRUE(is_character_device("/dev/null"));
         EXPECT_TRUE(is_character_device("/dev/full"));
         // An old output that was rewritten keeps its mode and both its names,

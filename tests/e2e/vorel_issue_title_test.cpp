@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/issue_format/issue_format.h"
+#include "common/platform/types.h"
 #include "host/png/png_io.h"
 #include "reader/data/builtin_items.h"
 #include "reader/graphics/palette_control.h"

@@ -911,15 +911,28 @@ TEST(WindowWithoutDisplay, ADisplayThatNeverAnswersIsNoDisplay) {
     const std::string dir = make_temp_dir("silent-display");
     write_file(dir + "/Vorel.dat",
                make_issue_file(3, std::string(kTitlePictureBytes, '\1'), {"A\r\n", "B\r\n", "C\r\n"}));
+    // A display number of its own: the first free one from a place that
+    // depends on the process, skipping any with a server's lock file or
+    // socket. Binding never replaces a socket, so a live server's is never
+    // touched, and only the socket made here is removed afterwards.
     mkdir("/tmp/.X11-unix", 01777);
-    const std::string number = std::to_string(700 + getpid() % 200);
-    const std::string socket_path = "/tmp/.X11-unix/X" + number;
-    unlink(socket_path.c_str());
     const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, socket_path.c_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << socket_path;
+    ASSERT_GE(listener, 0);
+    std::string number;
+    std::string socket_path;
+    for (int tries = 0; tries < 1000 && number.empty(); ++tries) {
+        const std::string candidate = std::to_string(1000 + (getpid() + tries) % 9000);
+        struct stat existing {};
+        if (stat(("/tmp/.X" + candidate + "-lock").c_str(), &existing) == 0) continue;
+        const std::string path = "/tmp/.X11-unix/X" + candidate;
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        if (bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) continue;
+        number = candidate;
+        socket_path = path;
+    }
+    ASSERT_FALSE(number.empty()) << "no free display number";
     ASSERT_EQ(listen(listener, 8), 0);
     for (const char* program : {"reader", "intro"}) {
         SCOPED_TRACE(program);

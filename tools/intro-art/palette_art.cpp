@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/platform/types.h"
 #include "tools/intro-art/art.h"
 
 namespace {

@@ -17,6 +17,11 @@ struct Area {
     std::vector<uint8_t> bytes;
 };
 
+// Test names and messages show the area's name and size, not its bytes.
+void PrintTo(const Area& area, std::ostream* out) {
+    *out << area.name << " (" << area.bytes.size() << " bytes)";
+}
+
 std::vector<uint8_t> random_bytes(size_t size, int distinct, unsigned seed, int max_run) {
     std::mt19937 random(seed);
     std::vector<uint8_t> bytes;

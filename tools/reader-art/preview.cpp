@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/issue_format/issue_format.h"
+#include "common/platform/types.h"
 #include "host/png/png_io.h"
 
 IndexedPicture test_backdrop() {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/platform/types.h"
 #include "host/png/png_io.h"
 #include "tools/cli/tool_cli.h"
 #include "tools/pack-picture/glyph_file.h"

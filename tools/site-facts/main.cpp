@@ -1,13 +1,17 @@
 // Writes the JavaScript module the page imports as issue-facts.js: the
-// largest issue file, its sentence, the signature, the sections' names and
-// where the viewer lays out its page, taken from the definitions the reader
-// and vorel-issue use, so the page never disagrees.
+// largest issue file, its sentence, the signature, the sections' names, the
+// menu's last entry, where the viewer lays out its page, the text screen's
+// size and the flags of the key events the browser backend reads, taken from
+// the definitions the programs, the backend and vorel-issue use, so the page
+// never disagrees.
 #include <cctype>
 #include <cstdio>
 #include <string>
 
 #include "common/issue_format/issue_format.h"
 #include "common/issue_format/issue_size.h"
+#include "common/platform/types.h"
+#include "host/browser/dom_keys.h"
 #include "reader/data/builtin_items.h"
 #include "reader/viewer/page_view.h"
 
@@ -47,10 +51,18 @@ int main() {
         "// The sections as links name them and as the viewer titles them.\n"
         "export const kSectionNames = [%s];\n"
         "export const kSectionTitles = [%s];\n"
+        "// The menu's last entry, after the sections'.\n"
+        "export const kExitEntryTitle = '%s';\n"
+        "// The text screen: its columns and rows.\n"
+        "export const kTextColumns = %d;\n"
+        "export const kTextRows = %d;\n"
         "// The viewer's page: its first screen row (from 1), its rows, the status row.\n"
         "export const kPageFirstRow = %d;\n"
         "export const kPageRows = %d;\n"
         "export const kStatusRow = %d;\n"
+        "// Flags of a key event, as host/browser reads them (kDom* in dom_keys.h).\n"
+        "export const kKeyShift = %u, kKeyCtrl = %u, kKeyAlt = %u, kKeyAltGraph = %u, kKeyNumLock = %u,\n"
+        "  kKeyRepeat = %u, kKeyUp = %u;\n"
         "\n"
         "export function groupedDigits(n) {\n"
         "  return String(n).replace(/\\B(?=(\\d{3})+(?!\\d))/g, ',');\n"
@@ -61,7 +73,8 @@ int main() {
         "  const size = groupedDigits(bytes);\n"
         "  return %s;\n"
         "}\n",
-        kMaxIssueFileBytes, kDataFileHeadBytes, signature.c_str(), names.c_str(), titles.c_str(), int{kFirstPageRow},
-        int{kPageLines}, int{kStatusRow}, template_literal(issue_too_large_text("${name}", "${size}")).c_str());
+        kMaxIssueFileBytes, kDataFileHeadBytes, signature.c_str(), names.c_str(), titles.c_str(), kExitEntryTitle,
+        kTextColumns, kTextRows, int{kFirstPageRow}, int{kPageLines}, int{kStatusRow}, kDomShift, kDomCtrl, kDomAlt,
+        kDomAltGraph, kDomNumLock, kDomRepeat, kDomKeyUp, template_literal(issue_too_large_text("${name}", "${size}")).c_str());
     return std::ferror(stdout) || std::fflush(stdout) != 0 ? 1 : 0;
 }

@@ -1,4 +1,6 @@
-// vorel-issue: builds, inspects and unpacks the issue file Vorel.dat.
+// vorel-issue: builds, inspects and unpacks the issue file Vorel.dat. Its
+// command line, vorel_issue_main, is a library function (tool_main.cpp is
+// the executable's main; the fuzz targets call it in process).
 #include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 
 #include "common/issue_format/issue_size.h"
 #include "common/platform/types.h"
+#include "tools/vorel-issue/vorel_issue_command.h"
 #include "host/png/png_io.h"
 #include "reader/graphics/palette_control.h"
 #include "common/issue_format/archive_layout.h"
@@ -541,7 +544,7 @@ int run_title(const TitleCommand& command) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int vorel_issue_main(int argc, char** argv) {
     CLI::App app(kDescription, "vorel-issue");
     app.footer(kFooter);
     add_version_flag(app);

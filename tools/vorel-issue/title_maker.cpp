@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/issue_format/issue_format.h"
+#include "common/platform/types.h"
 #include "reader/data/builtin_items.h"
 #include "reader/graphics/palette_control.h"
 #include "reader/graphics/unpack_picture.h"

@@ -1,11 +1,12 @@
-#include "host/place/reader_screen.h"
+#include "reader/screen/reader_screen.h"
 
 #include <cctype>
 #include <charconv>
 #include <cstring>
+#include <string>
 
 #include "common/issue_format/issue_format.h"
-#include "host/place/menu_view.h"
+#include "reader/screen/menu_view.h"
 #include "reader/viewer/page_view.h"
 #include "reader/data/builtin_items.h"
 
@@ -36,11 +37,6 @@ bool read_number(const std::string& text, size_t& pos, int32_t& value) {
     return true;
 }
 
-// A section's title as the viewer shows it ("Newsletter").
-const char* title_of(int section) {
-    return section >= 1 && section <= kSectionCount ? section_titles[section] : "";
-}
-
 }  // namespace
 
 std::optional<ViewerPlace> viewer_place(const Machine& machine) {
@@ -61,10 +57,6 @@ std::optional<ViewerPlace> viewer_place(const Machine& machine) {
     }
     if (place.top < 1 || place.last < place.top) return std::nullopt;
     return place;
-}
-
-int highlighted_menu_entry(const Machine& machine) {
-    return read_menu_view(machine).highlighted;
 }
 
 std::optional<Place> parse_place(std::string_view text) {
@@ -90,11 +82,20 @@ std::optional<Place> parse_place(std::string_view text) {
     return place;
 }
 
-std::string place_name(const Place& place, bool always_line) {
+std::string place_name(const Place& place) {
     std::string name;
-    for (const char* c = title_of(place.section); *c != 0; ++c) {
-        name += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    }
-    if (always_line || place.line != 1) name += ":" + std::to_string(place.line);
-    return name;
+    if (place.section >= 1 && place.section <= kSectionCount) name = section_titles[place.section];
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name + ":" + std::to_string(place.line);
 }
+
+std::string section_names() {
+    std::string names;
+    for (int section = 1; section <= kSectionCount; ++section) {
+        std::string name = place_name(Place{section, 1});
+        names += (section == 1 ? "" : ", ") + name.substr(0, name.find(':'));
+    }
+    return names;
+}
+
+const ScreenModel kReaderScreenModel{parse_place, place_name, section_names, viewer_place, read_menu_view, kPageLines};

@@ -1,4 +1,4 @@
-#include "host/place/menu_view.h"
+#include "reader/screen/menu_view.h"
 
 #include <gtest/gtest.h>
 
