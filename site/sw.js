@@ -49,12 +49,17 @@ async function fetchChecked(name, digest, pageAddress) {
   // the digest tells whether it is this build's. The page is asked for by
   // the address the visit used (the folder, most often), which is the one
   // the browser keeps it under.
+  // A copy the server calls current may still be an older one (a file
+  // replaced within the second its last-modified time names): then it is
+  // fetched once more, past the browser's copy.
   const address = name === 'index.html' ? pageAddress : name;
-  const response = await fetch(new Request(address, { cache: 'no-cache' }));
-  if (!response.ok) throw new Error(`${name}: ${response.status}`);
-  const got = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer())).slice(0, digest.length);
-  if (got !== digest) throw new Error(`${name} is not a file of build ${kBuild}`);
-  return response;
+  for (const cache of ['no-cache', 'reload']) {
+    const response = await fetch(new Request(address, { cache }));
+    if (!response.ok) throw new Error(`${name}: ${response.status}`);
+    const got = hex(await crypto.subtle.digest('SHA-256', await response.clone().arrayBuffer())).slice(0, digest.length);
+    if (got === digest) return response;
+  }
+  throw new Error(`${name} is not a file of build ${kBuild}`);
 }
 
 self.addEventListener('install', (event) => {

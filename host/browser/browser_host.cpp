@@ -134,7 +134,13 @@ private:
         }
         if (!seeker_.seeking()) return 0;
         const uint16_t key = seeker_.next_key(emulated_pc());
-        if (!seeker_.seeking()) vorel_js_seek_ended(seeker_.state() == PlaceSeeker::State::reached ? 1 : 0);
+        if (!seeker_.seeking()) {
+            // The page reads the place reached as soon as it hears of the
+            // end, which may come before the next frame would tell it.
+            send_text_rows(emulated_pc());
+            send_place(emulated_pc());
+            vorel_js_seek_ended(seeker_.state() == PlaceSeeker::State::reached ? 1 : 0);
+        }
         return key;
     }
 

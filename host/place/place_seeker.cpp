@@ -20,6 +20,7 @@ void PlaceSeeker::aim(const Place& place) {
     target_ = place;
     state_ = State::seeking;
     keys_pressed_ = 0;
+    unknown_polls_ = 0;
 }
 
 uint16_t PlaceSeeker::next_key(const Machine& machine) {
@@ -38,6 +39,7 @@ uint16_t PlaceSeeker::next_key(const Machine& machine) {
 
 uint16_t PlaceSeeker::choose_key(const Machine& machine) {
     if (machine.bios_mode == kModeGraphics) {
+        unknown_polls_ = 0;
         const int entry = model_->menu_view(machine).highlighted;
         // The opening title (or a fade): any key ends its wait, and a space
         // is one that no other screen of the reader acts on.
@@ -49,9 +51,13 @@ uint16_t PlaceSeeker::choose_key(const Machine& machine) {
     }
     const std::optional<ViewerPlace> shown = model_->viewer_place(machine);
     if (!shown) {
-        state_ = State::gave_up;
+        // A host may ask at any poll, also while the reader is between two
+        // screens (the viewer half drawn, the mode about to change): only a
+        // text screen that stays unknown ends the seek.
+        if (++unknown_polls_ > kMostUnknownPolls) state_ = State::gave_up;
         return 0;
     }
+    unknown_polls_ = 0;
     if (shown->section != target_.section) return bios_key_word(kScanEsc, KeyModifier::none);
     const int32_t goal = std::min(target_.line, shown->last);
     if (shown->top == goal) {

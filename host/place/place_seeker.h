@@ -22,6 +22,10 @@ public:
     // seek that has pressed this many stops, says so, and leaves the
     // reader where it is.
     static constexpr int kMostKeys = 1000;
+    // Asked this many times in a row on a text screen that is not the
+    // viewer's (another program, the DOS prompt), a seek gives up; fewer are
+    // a screen being redrawn.
+    static constexpr int kMostUnknownPolls = 2000;
 
     // `model` is the running program's (HostOptions::screen_model); without
     // one (null) there is no place to go to and nothing is ever pressed.
@@ -38,8 +42,8 @@ public:
     // Called when the program waits for a key with its keyboard buffer
     // empty: the key word (as keyboard_push takes it) to press now, or 0.
     // Ends the seek once the place is on the screen, or gives up on a screen
-    // the reader does not pass on the way (another program, the DOS prompt)
-    // or after kMostKeys keys.
+    // the reader does not pass on the way (another program, the DOS prompt:
+    // kMostUnknownPolls times in a row) or after kMostKeys keys.
     uint16_t next_key(const Machine& machine);
 
 private:
@@ -49,4 +53,5 @@ private:
     State state_ = State::idle;
     Place target_;
     int keys_pressed_ = 0;
+    int unknown_polls_ = 0;  // asked in a row on a text screen that is not the viewer's
 };

@@ -25,4 +25,17 @@ TEST_F(PlaceSeekerTest, ASeekThatGetsNowhereStopsAfterItsKeys) {
     EXPECT_EQ(seeker.state(), PlaceSeeker::State::gave_up);
 }
 
+// A text screen that is not the viewer's: asked on it a few times (a screen
+// between two others) the seek goes on; asked on it for long (the DOS
+// prompt) it stops, without a key pressed.
+TEST_F(PlaceSeekerTest, AnUnknownTextScreenEndsTheSeekOnlyWhenItStays) {
+    set_video_mode(kModeText);
+    PlaceSeeker seeker{&kReaderScreenModel};
+    seeker.aim_from_option("newsletter:40");
+    for (int call = 0; call < 100; ++call) EXPECT_EQ(seeker.next_key(machine()), 0);
+    EXPECT_EQ(seeker.state(), PlaceSeeker::State::seeking);
+    for (int call = 0; call < 5000; ++call) EXPECT_EQ(seeker.next_key(machine()), 0);
+    EXPECT_EQ(seeker.state(), PlaceSeeker::State::gave_up);
+}
+
 }  // namespace

@@ -294,6 +294,12 @@ for (const [name, options] of [['a desktop', {}], ['a phone', kPhone]]) {
       await page.waitForTimeout(600);
       if (options.isMobile) assert.equal(await page.isVisible('#reading'), true, 'the reading view on a phone');
       found.push(...await axeViolations(page, options.isMobile ? 'reading view' : 'viewer'));
+      // On a phone the first Esc leaves the reading view for the picture.
+      if (options.isMobile) {
+        await page.keyboard.press('Escape');
+        await page.waitForSelector('#reading', { state: 'hidden', timeout: kHangMs });
+        await waitForStatus(page, (s) => s.waitingForKey && !s.seeking, 'the viewer to wait');
+      }
       await pressKey(page, 'Escape');
       await waitFor(page, (s) => s.menu, 'the menu again');
       await waitForStatus(page, (s) => s.waitingForKey, 'the menu to wait');

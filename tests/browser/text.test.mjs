@@ -41,7 +41,7 @@ after(async () => {
 function headlessRows(place) {
   const out = tempDir('text-dump');
   const run = spawnSync(path.join(binDir, 'reader'), ['--headless', '--data', path.join(dir, 'crafted.dat'),
-    '--goto', place, '--idle-limit', '1', '--keys', `dump:${path.join(out, 'page')}`],
+    '--goto', place, '--idle-limit', '2000', '--keys', `dump:${path.join(out, 'page')}`],
   { stdio: ['ignore', 'ignore', 'pipe'], timeout: kHangMs });
   if (run.error) throw run.error;
   return fs.readFileSync(path.join(out, 'page.txt'), 'utf8').replace(/\n$/, '').split('\n');
