@@ -159,8 +159,8 @@ export function startReading({ issue, reader }) {
   const smaller = element('button', 'reading-smaller', 'A−');
   const larger = element('button', 'reading-larger', 'A+');
   smaller.type = larger.type = 'button';
-  smaller.setAttribute('aria-label', 'Smaller text');
-  larger.setAttribute('aria-label', 'Larger text');
+  smaller.setAttribute('aria-label', 'A− Smaller text');
+  larger.setAttribute('aria-label', 'A+ Larger text');
   const copy = element('button', 'reading-copy', 'Copy link');
   copy.type = 'button';
   const picture = element('button', 'reading-picture', 'Picture');
