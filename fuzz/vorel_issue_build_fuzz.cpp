@@ -40,11 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         run_vorel_issue({"build", "-o", "Vorel.dat", "--number", std::to_string(number), "--title", "title.png",
                          "--article", "a.txt", "--newsletter", "n.txt", "--memberlist", "m.txt"});
     const bool too_long = vorel_issue_messages().find("more than the line pool holds") != std::string::npos;
+    // A title picture with the menu's frame colours is built with a warning,
+    // and info names those pixels as a problem when they lie outside the menu.
+    const bool frame_colours = vorel_issue_messages().find("the menu's frames") != std::string::npos;
     int info = 0;
     if (built == 0) info = run_vorel_issue({"info", "Vorel.dat"});
     empty_vorel_issue_sink();
     if (built != 0 && built != 1) std::abort();
-    // A file the tool built itself must be one the reader shows as intended.
-    if (info != 0 && !too_long) std::abort();
+    // A file the tool built itself must be one the reader shows as intended,
+    // but for what the build warned of.
+    if (info != 0 && !too_long && !frame_colours) std::abort();
     return 0;
 }

@@ -5,10 +5,13 @@
 # Debian builds its own; the build type keeps its own optimisation and debug
 # flags. Not in sanitizer, fuzz, web or unoptimised builds, where
 # fortification does not apply.
+# VOREL_HARDENED tells the package test whether to expect them.
+set(VOREL_HARDENED OFF)
 option(VOREL_DEBIAN_FLAGS "Build with dpkg-buildflags' hardening flags where dpkg-buildflags is found" ON)
 find_program(VOREL_DPKG_BUILDFLAGS dpkg-buildflags)
 if(VOREL_DEBIAN_FLAGS AND VOREL_DPKG_BUILDFLAGS AND NOT EMSCRIPTEN AND NOT VOREL_SANITIZE AND NOT VOREL_FUZZ
    AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(VOREL_HARDENED ON)
   foreach(kind CPPFLAGS CXXFLAGS LDFLAGS)
     execute_process(COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
                             ${VOREL_DPKG_BUILDFLAGS} --get ${kind}

@@ -152,22 +152,29 @@ grep -q "Coded and Drawn by Kelvarn" <<<"$out" || fail "packaged intro: $out"
 for doc in authoring.md title-overlay.png menu-overlay.png; do
   cmp -s "$source/docs/$doc" "$tmp/root/usr/share/doc/vorel-digest/$doc" || fail "packaged $doc differs from docs/$doc"
 done
-# Built with Debian's hardening (relro and bindnow here; lintian checks the
-# fortified functions) and stripped of the compiler's .comment.
-for program in usr/games/vorel-intro usr/games/vorel-reader usr/bin/vorel-issue; do
-  file=$tmp/root/$program
-  readelf -d "$file" | grep -qE 'BIND_NOW|FLAGS.*NOW' || fail "$program is not linked with -z now"
-  readelf -lW "$file" | grep -q GNU_RELRO || fail "$program has no RELRO segment"
-  readelf -SW "$file" | grep -qF ' .comment ' && fail "$program keeps a .comment section"
-done
+# The hardening and lintian's view of it apply to a build made with Debian's
+# flags (the second argument, ON); a sanitizer build is made without them.
+if [ "${2:-ON}" = ON ]; then
+  # Built with Debian's hardening (relro and bindnow here; lintian checks the
+  # fortified functions) and stripped of the compiler's .comment.
+  for program in usr/games/vorel-intro usr/games/vorel-reader usr/bin/vorel-issue; do
+    file=$tmp/root/$program
+    readelf -d "$file" | grep -qE 'BIND_NOW|FLAGS.*NOW' || fail "$program is not linked with -z now"
+    readelf -lW "$file" | grep -q GNU_RELRO || fail "$program has no RELRO segment"
+    readelf -SW "$file" | grep -qF ' .comment ' && fail "$program keeps a .comment section"
+  done
 
-if command -v lintian >/dev/null; then
-  lintian -I -E --pedantic --allow-root "$deb" >"$tmp/lintian.log" 2>&1 || true
-  grep -E '^[EWIPXO]: ' "$tmp/lintian.log" >"$tmp/lintian.tags" &&
-    fail "lintian -I -E --pedantic: $(cat "$tmp/lintian.tags")"
-  if [ -s "$tmp/lintian.log" ]; then cat "$tmp/lintian.log" >&2; fi
+  if command -v lintian >/dev/null; then
+    lintian -I -E --pedantic --allow-root "$deb" >"$tmp/lintian.log" 2>&1 || true
+    grep -E '^[EWIPXO]: ' "$tmp/lintian.log" >"$tmp/lintian.tags" &&
+      fail "lintian -I -E --pedantic: $(cat "$tmp/lintian.tags")"
+    if [ -s "$tmp/lintian.log" ]; then cat "$tmp/lintian.log" >&2; fi
+  else
+    echo "package: lintian is not installed; not run" >&2
+  fi
+
 else
-  echo "package: lintian is not installed; not run" >&2
+  echo "package: a build without Debian's hardening flags; hardening and lintian not checked" >&2
 fi
 
 if [ "$failures" -ne 0 ]; then
