@@ -7,7 +7,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import { createRequire } from 'node:module';
-import { kHangMs, launch, pageStatus, pressKey, serve, siteDir, waitForStatus } from './harness.mjs';
+import { kHangMs, launch, pageStatus, pressKey, serve, siteDir, waitForStatus, textScreen as screen, waitForTextScreen as waitFor } from './harness.mjs';
 
 const kModeGraphics = 0x13;
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -35,20 +35,6 @@ async function newPage(url, { contextOptions = {}, initScript = null } = {}) {
   page.on('console', (message) => { if (message.type() === 'error') page.errors.push(message.text()); });
   await page.goto(url);
   return page;
-}
-
-async function screen(page) {
-  return page.evaluate(() => import('./text-rows.js').then((m) => m.currentScreen()));
-}
-
-async function waitFor(page, predicate, what) {
-  const started = Date.now();
-  for (;;) {
-    const now = await screen(page);
-    if (predicate(now)) return now;
-    if (Date.now() - started > kHangMs) throw new Error(`waiting for ${what}: ${JSON.stringify(now.place)} ${JSON.stringify(now.menu)}`);
-    await page.waitForTimeout(50);
-  }
 }
 
 // From the intro to the reader's menu by keys: one ends the intro, one the

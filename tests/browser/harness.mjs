@@ -247,3 +247,19 @@ export function buildIssue(dir, name, number, texts) {
     '--memberlist', path.join(dir, 'memberlist.txt')], { stdio: ['ignore', 'ignore', 'pipe'] });
   return file;
 }
+
+// The screen as the page's text-rows.js holds it.
+export async function textScreen(page) {
+  return page.evaluate(() => import('./text-rows.js').then((m) => m.currentScreen()));
+}
+
+// Polls the screen until `predicate` holds; only a hang ends it otherwise.
+export async function waitForTextScreen(page, predicate, what) {
+  const started = Date.now();
+  for (;;) {
+    const now = await textScreen(page);
+    if (predicate(now)) return now;
+    if (Date.now() - started > kHangMs) throw new Error(`waiting for ${what}: ${JSON.stringify(now.place)} ${JSON.stringify(now.menu)}`);
+    await page.waitForTimeout(50);
+  }
+}

@@ -9,8 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { spawnSync } from 'node:child_process';
 import {
-  binDir, buildIssue, kHangMs, launch, serve, siteDir, tempDir, waitForStatus,
-} from './harness.mjs';
+  binDir, buildIssue, kHangMs, launch, serve, siteDir, tempDir, waitForStatus, textScreen as screen, waitForTextScreen as waitFor } from './harness.mjs';
 
 const kDeepLine = 117;
 const kWord = 'quokka';
@@ -57,21 +56,6 @@ async function newPage(url, initScript = null) {
   page.on('console', (message) => { if (message.type() === 'error') page.errors.push(message.text()); });
   await page.goto(url);
   return page;
-}
-
-// The screen as text-rows.js holds it.
-async function screen(page) {
-  return page.evaluate(() => import('./text-rows.js').then((m) => m.currentScreen()));
-}
-
-async function waitFor(page, predicate, what) {
-  const started = Date.now();
-  for (;;) {
-    const now = await screen(page);
-    if (predicate(now)) return now;
-    if (Date.now() - started > kHangMs) throw new Error(`waiting for ${what}: ${JSON.stringify(now.place)} ${JSON.stringify(now.menu)}`);
-    await page.waitForTimeout(50);
-  }
 }
 
 async function layerRows(page) {
